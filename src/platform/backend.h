@@ -1,0 +1,37 @@
+// What a backend (the SDL window, or the headless runner of the tests)
+// provides to the device layer. The device layer keeps the shared state:
+// the key buffer, the mouse position, buttons, limits and cursor, and the
+// quit request; backends feed input into it through input_state.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens the window (or its stand-in); false with a reason on failure.
+    virtual bool Open(std::string& error) = 0;
+    virtual void Close() = 0;
+
+    // Time of day in microseconds since midnight. The headless backend's
+    // virtual clock advances a little on every read, so polling loops end.
+    virtual int64_t Now() = 0;
+    // Lets time pass, presenting frames that fall due on the way.
+    virtual void Sleep(int64_t microseconds) = 0;
+    // Presents the frame and returns at the next 60 Hz tick.
+    virtual void WaitRetrace() = 0;
+    // Takes pending input (events, script lines) into the device state.
+    virtual void Pump() = 0;
+    // Idles until input arrives or at most until the next frame is due.
+    // The headless backend requests the quit when its script is used up.
+    virtual void WaitForInput() = 0;
+
+    virtual void SpeakerOn(unsigned hz) = 0;
+    virtual void SpeakerOff() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// The project's own 8 x 8 bitmap font for code page 437, drawn as text art in
+// font_glyphs.inc. Row 0 is the top row; bit 7 of a row byte is the leftmost
+// pixel. Glyphs the font does not draw are blank.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+const uint8_t* GlyphRows(uint8_t code);  // 8 row bytes
+bool GlyphIsDrawn(uint8_t code);
+
+}  // namespace platform

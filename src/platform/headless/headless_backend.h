@@ -1,0 +1,26 @@
+// The headless backend: no window, no audio, a virtual clock, input from a
+// script, snapshots as PNG files, a log of the speaker.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+struct HeadlessOptions {
+    std::string clock = "12:00:00";  // HH:MM:SS the virtual clock starts at
+    std::string script;              // the input script's text
+    std::string scriptName;          // its file name, for messages
+    std::string snapshotFolder = ".";
+    std::string speakerLogPath;      // empty: no log
+};
+
+// From BOOMVALE_CLOCK, BOOMVALE_INPUT, BOOMVALE_SNAPSHOTS and
+// BOOMVALE_SPEAKER_LOG; null with a message naming the file, the line number
+// and the line when the script or the clock cannot be read.
+std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error);
+std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+// Clock in hundredths, waits, the machine's speed, busy waits and tones.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t HundredthsPerDay = 8640000;
+
+int32_t ClockHundredths();
+void WaitHundredths(uint8_t n);
+int32_t Calibrate();
+int32_t BusyUnit();
+void BusyWait(double units);
+void SoundSweep(uint16_t from, uint16_t to, uint8_t step);
+void Delay(uint16_t ms);
+// Hundredths from `start` to `now`, across midnight when `now` is smaller.
+int32_t ElapsedHundredths(int32_t start, int32_t now);
+// The speaker on at hz, and off.
+void Sound(unsigned hz);
+void NoSound();
+// An explicit pacing point for an animation that the old PC paced by its
+// drawing speed alone: lets `microseconds` pass (virtual time when headless).
+void PaceAnimation(int64_t microseconds);

@@ -1,0 +1,36 @@
+#include "support/fixture.h"
+
+#include <filesystem>
+
+#include "game/state.h"
+#include "platform/devices.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/screen.h"
+
+namespace testsupport {
+
+void StartHeadless(const std::string& script, const std::string& clock,
+                   const std::string& speakerLog) {
+    ClearGameState();
+    platform::ResetDevices();
+    platform::ResetScreen();
+    platform::HeadlessOptions options;
+    options.clock = clock;
+    options.script = script;
+    options.scriptName = "test script";
+    options.speakerLogPath = speakerLog;
+    std::string error;
+    auto backend = platform::MakeHeadlessBackend(options, error);
+    ASSERT_TRUE(backend) << error;
+    platform::InstallBackend(std::move(backend));
+}
+
+std::string FreshFolder(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / "boomvale-tests" / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,24 @@
+// Shared test set-up: a fresh screen, fresh devices on the headless backend
+// with a script of the test's own, and the game records in their start state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace testsupport {
+
+// Resets screen, devices and game state, and installs a headless backend
+// running `script` (design.md's script lines) on a virtual clock at `clock`.
+void StartHeadless(const std::string& script = "", const std::string& clock = "12:00:00",
+                   const std::string& speakerLog = "");
+
+// A folder of its own under the build's temporary folder, created empty.
+std::string FreshFolder(const std::string& name);
+
+}  // namespace testsupport
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::StartHeadless(); }
+};
