@@ -1,0 +1,17 @@
+// Code page 437, the character set of the game's texts, and Unicode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The Unicode code point that code page 437 shows for a byte.
+uint32_t UnicodeFromCp437(uint8_t byte);
+// The byte for a code point, or -1 when code page 437 has none.
+int Cp437FromUnicode(uint32_t codePoint);
+std::string Utf8FromCp437(const std::string& bytes);
+// Decodes UTF-8 into code page 437, leaving out what it cannot show.
+std::string Cp437FromUtf8(const std::string& utf8);
+
+}  // namespace platform

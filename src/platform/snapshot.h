@@ -1,0 +1,20 @@
+// The presented image: the screen's bytes with the palette applied and the
+// mouse cursor drawn on top when the driver shows it. Both backends present
+// this image; the headless backend writes it as PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// 640 * 480 values 0xAARRGGBB.
+void RenderPresented(uint32_t* argb);
+// Draws the mouse cursor with its tip at (x, y) into a presented image.
+void DrawCursorOverlay(uint32_t* argb, int x, int y);
+bool WritePng(const std::string& path, const uint32_t* argb, int width, int height,
+              std::string& error);
+// RenderPresented, written as a PNG file.
+bool WriteSnapshot(const std::string& path, std::string& error);
+
+}  // namespace platform
