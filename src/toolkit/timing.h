@@ -5,6 +5,13 @@
 
 constexpr int32_t HundredthsPerDay = 8640000;
 
+// The speed the game assumes: 25 and more counts as a fast machine. Calibrate
+// returns NominalCalibration, so SpeedFactor = Calibrate div 100 is this value.
+constexpr int32_t NominalSpeedFactor = 30;
+constexpr int32_t NominalCalibration = NominalSpeedFactor * 100;
+// How long one unit of BusyWait lasts, whatever the speed factor.
+constexpr double BusyUnitMicroseconds = 250.0;
+
 int32_t ClockHundredths();
 void WaitHundredths(uint8_t n);
 int32_t Calibrate();
@@ -20,3 +27,5 @@ void NoSound();
 // An explicit pacing point for an animation that the old PC paced by its
 // drawing speed alone: lets `microseconds` pass (virtual time when headless).
 void PaceAnimation(int64_t microseconds);
+// SpeedFactor as a divisor: never below 1, also before the first Calibrate.
+int32_t SpeedDivisor();

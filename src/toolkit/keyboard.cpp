@@ -1,0 +1,107 @@
+// The one key reader of every polling loop: BIOS keys and mouse clicks
+// folded into a one-byte KeyCode, with the auto-repeat of a held button.
+#include "platform/devices.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
+#include "toolkit/timing.h"
+
+uint8_t ClickState = 0;
+
+namespace {
+
+// The pause before a held button starts to repeat its clicks.
+constexpr uint16_t ClickPauseMilliseconds = 300;
+// Clicks of a held button repeat at about 25 a second.
+constexpr int32_t ClickRepeatHundredths = 4;
+constexpr uint16_t ClickRepeatPollMilliseconds = 10;
+
+// Whether the button was down when the previous call returned: a button that
+// is down now but was not then is a new press, reported as a click at once.
+bool buttonHeldAtLastReturn = false;
+// When the previous call returned for a held button (hundredths of the day).
+int32_t lastButtonReturn = 0;
+
+struct ExtendedKey {
+    uint8_t scanCode;
+    KeyCode code;
+};
+
+constexpr ExtendedKey ExtendedKeys[] = {
+    {59, KeyF1},   {68, KeyF10},  {80, KeyDown}, {72, KeyUp},  {75, KeyLeft},
+    {77, KeyRight}, {73, KeyPgUp}, {81, KeyPgDn}, {71, KeyHome}, {79, KeyEnd},
+    {82, KeyIns},  {83, KeyDel},  {15, KeyShiftTab},
+};
+
+KeyCode CodeOfScanCode(uint8_t scanCode) {
+    for (const ExtendedKey& key : ExtendedKeys) {
+        if (key.scanCode == scanCode) return key.code;
+    }
+    return KeyNone;
+}
+
+// Holds a repeating click back until its turn comes; a key typed meanwhile
+// or the button's release ends the pause early.
+void PaceClickRepeat() {
+    while (ElapsedHundredths(lastButtonReturn, ClockHundredths()) < ClickRepeatHundredths) {
+        if (platform::KeyWaiting() || !MouseButtonDown()) return;
+        Delay(ClickRepeatPollMilliseconds);
+    }
+}
+
+// Steps the auto-repeat of a button that is down as the call begins.
+void AdvanceClickState() {
+    if (!buttonHeldAtLastReturn) {
+        ClickState = 0;
+        return;
+    }
+    if (ClickState == 1) Delay(ClickPauseMilliseconds);
+    if (ClickState == 2) PaceClickRepeat();
+    if (ClickState < 2) ++ClickState;
+}
+
+KeyCode ReadPendingKey() {
+    uint8_t character = platform::ReadKey();
+    if (character != 0) return character;
+    return CodeOfScanCode(platform::ReadKey());
+}
+
+void ResetKeyReader() {
+    ClickState = 0;
+    buttonHeldAtLastReturn = false;
+    lastButtonReturn = 0;
+}
+
+}  // namespace
+
+KeyCode ReadKeyCode() {
+    if (MouseButtonDown()) AdvanceClickState();
+    bool down = MouseButtonDown();
+    if (!down) ClickState = 0;
+    // Idle until a key is pending or a button goes down.
+    bool keyPending = platform::KeyWaiting();
+    while (!keyPending && !down) {
+        platform::WaitForInput();
+        keyPending = platform::KeyWaiting();
+        down = MouseButtonDown();
+    }
+    buttonHeldAtLastReturn = down;
+    // A pending key always wins over the mouse.
+    if (keyPending) return ReadPendingKey();
+    lastButtonReturn = ClockHundredths();
+    if (ClickState == 1 || !MouseActive) return KeyNone;
+    return KeyClick;
+}
+
+void DiscardKeys() {
+    while (platform::KeyWaiting()) platform::ReadKey();
+}
+
+void ToolkitInit() {
+    ClearHotZones();
+    MouseActive = false;
+    HideDepth = 255;
+    MousePresent = MouseReset();
+    if (MousePresent) MouseFullRange();
+    ResetKeyReader();
+    GraphicsStarted = false;
+}
