@@ -9,5 +9,7 @@ namespace platform {
 
 const uint8_t* GlyphRows(uint8_t code);  // 8 row bytes
 bool GlyphIsDrawn(uint8_t code);
+// Blocks of the text art that could not be read (0 when the art is sound).
+int FontArtFaults();
 
 }  // namespace platform

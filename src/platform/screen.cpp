@@ -1,0 +1,292 @@
+// The screen's drawing operations. Every operation works on the bytes of
+// TheScreen() only and clips against its edges; coordinates may lie anywhere
+// in the range of int, so positions are widened to 64 bits before any sum.
+#include "platform/screen.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/font.h"
+
+namespace platform {
+
+namespace {
+
+Screen theScreen;
+
+using Wide = int64_t;
+__extension__ typedef unsigned __int128 Huge;  // circle radii up to 2^31 squared
+
+bool OnScreen(Wide x, Wide y) {
+    return x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+}
+
+// Colours are kept to the sixteen indices so every byte stays a valid index.
+uint8_t ColourIndex(int colour) { return static_cast<uint8_t>(colour & (ColourCount - 1)); }
+
+void PlotCopy(Wide x, Wide y, uint8_t colour) {
+    if (OnScreen(x, y)) theScreen.pixels[y][x] = colour;
+}
+
+// Lines are the one place where the write mode counts.
+void PlotLinePixel(Wide x, Wide y) {
+    if (!OnScreen(x, y)) return;
+    uint8_t& pixel = theScreen.pixels[y][x];
+    if (theScreen.writeMode == WriteXor)
+        pixel = static_cast<uint8_t>(pixel ^ theScreen.drawColour);
+    else
+        pixel = theScreen.drawColour;
+}
+
+// round(step * minor / major) with halves rounded up, exact for any int line:
+// step and minor are below 2^32, so their product fits in 64 bits unsigned.
+uint64_t MinorOffset(uint64_t step, uint64_t minor, uint64_t major) {
+    uint64_t product = step * minor;
+    uint64_t quotient = product / major, remainder = product % major;
+    return quotient + (2 * remainder >= major ? 1 : 0);
+}
+
+Wide ClampWide(Wide v, Wide lo, Wide hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+}  // namespace
+
+Screen& TheScreen() { return theScreen; }
+
+void ResetScreen() {
+    std::memset(theScreen.pixels, 0, sizeof theScreen.pixels);
+    for (int i = 0; i < ColourCount; ++i) {
+        theScreen.paletteEntry[i] = static_cast<uint8_t>(i);
+        theScreen.registers[i] = ColourRegister{0, 0, 0};
+    }
+    theScreen.drawColour = 15;
+    theScreen.fillColour = 15;
+    theScreen.writeMode = WriteCopy;
+    theScreen.textSize = 1;
+    theScreen.currentX = 0;
+    theScreen.currentY = 0;
+}
+
+void SetPaletteEntry(int index, int reg) {
+    theScreen.paletteEntry[ColourIndex(index)] = ColourIndex(reg);
+}
+
+void SetColourRegister(int reg, int red, int green, int blue) {
+    auto level = [](int v) { return static_cast<uint8_t>(v & 63); };
+    theScreen.registers[ColourIndex(reg)] = ColourRegister{level(red), level(green), level(blue)};
+}
+
+ColourRegister GetColourRegister(int reg) { return theScreen.registers[ColourIndex(reg)]; }
+
+// The VGA way: entry 0 is pointed at the register that index `colour` uses, so
+// a later change of that register shows on every pixel of value 0 as well.
+void SetBackgroundColour(int colour) {
+    theScreen.paletteEntry[0] = theScreen.paletteEntry[ColourIndex(colour)];
+}
+
+void SetDrawColour(int colour) { theScreen.drawColour = ColourIndex(colour); }
+int GetDrawColour() { return theScreen.drawColour; }
+void SetFillColour(int colour) { theScreen.fillColour = ColourIndex(colour); }
+void SetWriteMode(WriteMode mode) { theScreen.writeMode = mode == WriteXor ? WriteXor : WriteCopy; }
+void SetTextSize(int size) { theScreen.textSize = size >= 2 ? 2 : 1; }
+
+// Bresenham's line in closed form: along the major axis every step is one
+// pixel, and the minor offset is step * minor / major rounded to nearest.
+// The line always runs from the end with the smaller major coordinate, so a
+// line drawn either way round sets the same pixels. Only the steps whose major
+// coordinate lies on the screen are visited, so a line of any length costs at
+// most one screen width of work.
+void DrawLine(int x1, int y1, int x2, int y2) {
+    Wide dx = Wide{x2} - x1, dy = Wide{y2} - y1;
+    bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    Wide a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;  // a: major, b: minor
+    Wide a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
+    if (a2 < a1) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    Wide major = a2 - a1, minor = b2 > b1 ? b2 - b1 : b1 - b2;
+    Wide minorSign = b2 >= b1 ? 1 : -1;
+    Wide majorLimit = (xMajor ? ScreenWidth : ScreenHeight) - 1;
+    Wide firstA = ClampWide(a1, 0, majorLimit), lastA = ClampWide(a2, 0, majorLimit);
+    if (a2 < 0 || a1 > majorLimit) return;
+    for (Wide a = firstA; a <= lastA; ++a) {
+        Wide step = a - a1;
+        Wide b = b1;
+        if (major > 0)
+            b += minorSign * static_cast<Wide>(MinorOffset(static_cast<uint64_t>(step),
+                                                           static_cast<uint64_t>(minor),
+                                                           static_cast<uint64_t>(major)));
+        if (xMajor)
+            PlotLinePixel(a, b);
+        else
+            PlotLinePixel(b, a);
+    }
+}
+
+void MoveTo(int x, int y) {
+    theScreen.currentX = x;
+    theScreen.currentY = y;
+}
+
+void LineTo(int x, int y) {
+    DrawLine(theScreen.currentX, theScreen.currentY, x, y);
+    MoveTo(x, y);
+}
+
+void PutPixel(int x, int y, int colour) { PlotCopy(x, y, ColourIndex(colour)); }
+
+int GetPixel(int x, int y) { return OnScreen(x, y) ? theScreen.pixels[y][x] : 0; }
+
+void FillBar(int x1, int y1, int x2, int y2) {
+    Wide left = std::min(x1, x2), right = std::max(x1, x2);
+    Wide top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (right < 0 || left >= ScreenWidth || bottom < 0 || top >= ScreenHeight) return;
+    left = ClampWide(left, 0, ScreenWidth - 1);
+    right = ClampWide(right, 0, ScreenWidth - 1);
+    top = ClampWide(top, 0, ScreenHeight - 1);
+    bottom = ClampWide(bottom, 0, ScreenHeight - 1);
+    for (Wide y = top; y <= bottom; ++y)
+        std::memset(&theScreen.pixels[y][left], theScreen.fillColour,
+                    static_cast<size_t>(right - left + 1));
+}
+
+namespace {
+
+// The midpoint circle algorithm in closed form. In the octant from the top
+// point (0, r) to the diagonal, the algorithm picks at column u the row v with
+// (v - 1/2)^2 < r^2 - u^2 <= (v + 1/2)^2, i.e. (2v - 1)^2 < 4g <= (2v + 1)^2.
+// Computing v directly lets the drawing visit only the columns that can fall
+// on the screen, however large the circle.
+Wide OctantRow(Wide radius, Wide u) {
+    Huge fourG = 4 * (static_cast<Huge>(radius) * static_cast<Huge>(radius) -
+                      static_cast<Huge>(u) * static_cast<Huge>(u));
+    Wide v = static_cast<Wide>(std::sqrt(static_cast<long double>(fourG)) / 2);
+    auto odd = [](Wide w) { return static_cast<Huge>(2 * w + 1) * static_cast<Huge>(2 * w + 1); };
+    while (v > 0 && odd(v - 1) >= fourG) --v;  // (2v - 1)^2 must lie below 4g
+    while (odd(v) < fourG) ++v;                 // (2v + 1)^2 must reach 4g
+    return v;
+}
+
+// The last column of the octant: the algorithm plots columns while the column
+// is still left of the row it picked before stepping on.
+Wide OctantEnd(Wide radius) {
+    Wide u = static_cast<Wide>(static_cast<long double>(radius) / std::sqrt(2.0L));
+    while (u > 0 && u - 1 >= OctantRow(radius, u - 1)) --u;
+    while (u < OctantRow(radius, u)) ++u;
+    return u;
+}
+
+}  // namespace
+
+void DrawCircle(int x, int y, int r) {
+    if (r < 0) return;
+    Wide cx = x, cy = y, radius = r;
+    if (cx + radius < 0 || cx - radius >= ScreenWidth || cy + radius < 0 ||
+        cy - radius >= ScreenHeight)
+        return;
+    uint8_t colour = theScreen.drawColour;
+    Wide end = OctantEnd(radius);
+    // The eight mirror images: (cx +- u, cy +- v) walk across columns, so only
+    // u that land on a column are visited; (cx +- v, cy +- u) walk across rows.
+    for (int sign = -1; sign <= 1; sign += 2) {
+        Wide from = sign > 0 ? -cx : cx - (ScreenWidth - 1);
+        Wide to = sign > 0 ? (ScreenWidth - 1) - cx : cx;
+        for (Wide u = std::max<Wide>(0, from); u <= std::min(end, to); ++u) {
+            Wide v = OctantRow(radius, u);
+            PlotCopy(cx + sign * u, cy - v, colour);
+            PlotCopy(cx + sign * u, cy + v, colour);
+        }
+        from = sign > 0 ? -cy : cy - (ScreenHeight - 1);
+        to = sign > 0 ? (ScreenHeight - 1) - cy : cy;
+        for (Wide u = std::max<Wide>(0, from); u <= std::min(end, to); ++u) {
+            Wide v = OctantRow(radius, u);
+            PlotCopy(cx - v, cy + sign * u, colour);
+            PlotCopy(cx + v, cy + sign * u, colour);
+        }
+    }
+}
+
+// Scan-line flood fill with an explicit stack of seeds and a visited map, so
+// it needs no recursion, ends even where the fill colour equals the border
+// colour or already lies inside the area, and touches each pixel a bounded
+// number of times.
+void FloodFill(int x, int y, int border) {
+    if (!OnScreen(x, y)) return;
+    uint8_t borderColour = ColourIndex(border);
+    uint8_t fill = theScreen.fillColour;
+    static uint8_t visited[ScreenHeight][ScreenWidth];
+    static std::vector<int> seeds;  // pairs x, y
+    std::memset(visited, 0, sizeof visited);
+    seeds.clear();
+    auto open = [&](int px, int py) {
+        return !visited[py][px] && theScreen.pixels[py][px] != borderColour;
+    };
+    seeds.push_back(x);
+    seeds.push_back(y);
+    while (!seeds.empty()) {
+        int sy = seeds.back();
+        seeds.pop_back();
+        int sx = seeds.back();
+        seeds.pop_back();
+        if (!open(sx, sy)) continue;
+        int left = sx, right = sx;
+        while (left > 0 && open(left - 1, sy)) --left;
+        while (right < ScreenWidth - 1 && open(right + 1, sy)) ++right;
+        std::memset(&visited[sy][left], 1, static_cast<size_t>(right - left + 1));
+        std::memset(&theScreen.pixels[sy][left], fill, static_cast<size_t>(right - left + 1));
+        for (int ny = sy - 1; ny <= sy + 1; ny += 2) {
+            if (ny < 0 || ny >= ScreenHeight) continue;
+            bool inRun = false;
+            for (int nx = left; nx <= right; ++nx) {
+                bool isOpen = open(nx, ny);
+                if (isOpen && !inRun) {
+                    seeds.push_back(nx);
+                    seeds.push_back(ny);
+                }
+                inRun = isOpen;
+            }
+        }
+    }
+}
+
+void DrawText(int x, int y, const std::string& text) {
+    Wide size = theScreen.textSize == 2 ? 2 : 1;
+    Wide cell = 8 * size;
+    uint8_t colour = theScreen.drawColour;
+    Wide top = y;
+    if (top + cell <= 0 || top >= ScreenHeight) return;
+    for (size_t i = 0; i < text.size(); ++i) {
+        Wide left = Wide{x} + static_cast<Wide>(i) * cell;
+        if (left >= ScreenWidth) break;
+        if (left + cell <= 0) continue;
+        const uint8_t* rows = GlyphRows(static_cast<uint8_t>(text[i]));
+        for (Wide row = 0; row < 8; ++row)
+            for (Wide column = 0; column < 8; ++column) {
+                if (!(rows[row] & (0x80 >> column))) continue;
+                for (Wide dy = 0; dy < size; ++dy)
+                    for (Wide dx = 0; dx < size; ++dx)
+                        PlotCopy(left + column * size + dx, top + row * size + dy, colour);
+            }
+    }
+}
+
+void ClearDevice() { std::memset(theScreen.pixels, 0, sizeof theScreen.pixels); }
+
+uint32_t PresentedColour(const Screen& screen, uint8_t index) {
+    const ColourRegister& reg = screen.registers[screen.paletteEntry[index & 15] & 15];
+    auto level = [](uint8_t v) {
+        uint32_t six = v & 63u;
+        return (six << 2) | (six >> 4);
+    };
+    return 0xFF000000u | (level(reg.red) << 16) | (level(reg.green) << 8) | level(reg.blue);
+}
+
+void RenderArgb(const Screen& screen, uint32_t* argb) {
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = PresentedColour(screen, static_cast<uint8_t>(i));
+    const uint8_t* pixel = &screen.pixels[0][0];
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) argb[i] = colours[pixel[i]];
+}
+
+}  // namespace platform

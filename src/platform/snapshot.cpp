@@ -1,0 +1,150 @@
+// The presented image and its PNG file. The cursor is drawn only here, on the
+// presented copy, so the screen's bytes stay the battlefield's data.
+#include "platform/snapshot.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/input_state.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+namespace {
+
+// The pointer, tip at the top left: 'B' black outline, 'W' white, '.' clear.
+constexpr int CursorWidth = 11;
+constexpr int CursorHeight = 17;
+const char* const CursorArt[CursorHeight] = {
+    "B..........",
+    "BB.........",
+    "BWB........",
+    "BWWB.......",
+    "BWWWB......",
+    "BWWWWB.....",
+    "BWWWWWB....",
+    "BWWWWWWB...",
+    "BWWWWWWWB..",
+    "BWWWWWWWWB.",
+    "BWWWWWBBBBB",
+    "BWWBWWB....",
+    "BWB.BWWB...",
+    "BB..BWWB...",
+    "B....BWWB..",
+    ".....BWWB..",
+    "......BB...",
+};
+
+struct PngFailure {
+    char message[256];
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Everything libpng touches lives in this function's caller, so the jump back
+// on an error skips no destructor.
+bool EncodePng(std::FILE* file, png_bytepp rows, int width, int height, PngFailure& failure) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError,
+                                              OnPngWarning);
+    if (!png) {
+        std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(failure.message, sizeof failure.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void RenderPresented(uint32_t* argb) {
+    RenderArgb(TheScreen(), argb);
+    const MouseDevice& mouse = Mouse();
+    if (mouse.cursorShown) DrawCursorOverlay(argb, mouse.x, mouse.y);
+}
+
+void DrawCursorOverlay(uint32_t* argb, int x, int y) {
+    for (int row = 0; row < CursorHeight; ++row)
+        for (int column = 0; column < CursorWidth; ++column) {
+            char dot = CursorArt[row][column];
+            if (dot == '.') continue;
+            int64_t px = int64_t{x} + column, py = int64_t{y} + row;
+            if (px < 0 || px >= ScreenWidth || py < 0 || py >= ScreenHeight) continue;
+            argb[py * ScreenWidth + px] = dot == 'W' ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+}
+
+bool WritePng(const std::string& path, const uint32_t* argb, int width, int height,
+              std::string& error) {
+    if (!argb || width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+        error = "cannot write " + path + ": no image to write";
+        return false;
+    }
+    size_t rowBytes = static_cast<size_t>(width) * 3;
+    std::vector<png_byte> rgb(rowBytes * static_cast<size_t>(height));
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        png_bytep row = &rgb[rowBytes * static_cast<size_t>(y)];
+        rows[static_cast<size_t>(y)] = row;
+        for (int x = 0; x < width; ++x) {
+            uint32_t colour = argb[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                                   static_cast<size_t>(x)];
+            row[3 * x] = static_cast<png_byte>(colour >> 16);
+            row[3 * x + 1] = static_cast<png_byte>(colour >> 8);
+            row[3 * x + 2] = static_cast<png_byte>(colour);
+        }
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    PngFailure failure{};
+    bool encoded = EncodePng(file, rows.data(), width, height, failure);
+    bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    bool closed = std::fclose(file) == 0;
+    if (!encoded) {
+        error = "cannot write " + path + ": " + failure.message;
+        return false;
+    }
+    if (!flushed || !closed) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WriteSnapshot(const std::string& path, std::string& error) {
+    std::vector<uint32_t> argb(static_cast<size_t>(ScreenWidth) * ScreenHeight);
+    RenderPresented(argb.data());
+    return WritePng(path, argb.data(), ScreenWidth, ScreenHeight, error);
+}
+
+}  // namespace platform
