@@ -1,0 +1,25 @@
+// The short waits of the information screens and the top bar they draw on.
+#include "platform/devices.h"
+#include "screens/dialogs_internal.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
+#include "toolkit/timing.h"
+
+namespace {
+// Sleep between two looks at the clock, keyboard and mouse.
+constexpr uint16_t PollMilliseconds = 10;
+}  // namespace
+
+void WaitForKeyOrClick(int32_t hundredths) {
+    int32_t start = ClockHundredths();
+    while (ElapsedHundredths(start, ClockHundredths()) < hundredths) {
+        if (platform::KeyWaiting() || MouseButtonDown()) return;
+        Delay(PollMilliseconds);
+    }
+}
+
+void ReadPendingKeys() {
+    while (platform::KeyWaiting()) ReadKeyCode();
+}
+
+void ClearTopBar() { FillBox(4, 4, 635, 54, 0); }

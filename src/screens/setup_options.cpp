@@ -1,0 +1,120 @@
+// The setup screen's options page: nine settings and "Go for it !".
+#include "game/credits.h"
+#include "game/files.h"
+#include "game/format.h"
+#include "game/state.h"
+#include "screens/screen_text.h"
+#include "screens/setup.h"
+#include "screens/setup_internal.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
+#include "toolkit/timing.h"
+
+MenuList OptionsMenu = {
+    ProgramTitle, 10, {},
+    0, 0, 639, 479,
+    40, 50, 430, 40, 468, 35,
+};
+
+namespace {
+
+// The credit line sits in the strip below "Go for it !", inside the frame.
+constexpr int16_t CreditY = 467;
+
+void DrawOptionsPage(uint8_t highlight) {
+    ClearScreen(ColourScheme.Background);
+    BuildOptionItems();
+    DrawMenu(OptionsMenu);
+    int16_t creditX = static_cast<int16_t>((640 - CreditLineWidth()) / 2);
+    DrawCreditLine(creditX, CreditY, ColourScheme.BevelLight);
+    MouseFullRange();
+    if (!MouseDisabled) MouseCursor(CursorOn);
+    MoveMenuHighlight(highlight, 1, OptionsMenu);
+}
+
+}  // namespace
+
+void BuildOptionItems() {
+    OptionsMenu.Items[1] = "SoundFX                " + YesNoText(SoundFx);
+    OptionsMenu.Items[2] = "Flight SoundFX         " + YesNoText(FlightSoundFx);
+    OptionsMenu.Items[3] = "Reflecting Walls       " + NoRndYesText(ReflectingWalls);
+    OptionsMenu.Items[4] = "Show Trace             " + YesNoText(ShowTrace);
+    OptionsMenu.Items[5] = "Use your Mouse         " + YesNoText(MouseDisabled ? 0 : 1);
+    OptionsMenu.Items[6] = "Computer Error Rate   " + FormatInt(RoundToInt32(ErrorRate), 3) + " %";
+    OptionsMenu.Items[7] = "Money from Start : $ " + FormatInt(StartMoney, 6);
+    OptionsMenu.Items[8] = "Games per Match       " + FormatInt(GamesPerMatch, 5);
+    OptionsMenu.Items[9] = "Number of Players     " + FormatInt(PlayerCount, 5);
+    OptionsMenu.Items[10] = "       Go for it !";
+}
+
+void RefreshOption(uint8_t k) {
+    BuildOptionItems();
+    if (k < 1 || k > OptionsMenu.Count) return;
+    int16_t right = static_cast<int16_t>(OptionsMenu.ItemX + OptionsMenu.ItemW);
+    int16_t top = static_cast<int16_t>(k < OptionsMenu.Count
+                                           ? OptionsMenu.ItemY + (k - 1) * OptionsMenu.ItemPitch
+                                           : OptionsMenu.LastItemY);
+    FillBox(right - 120, top + 4, right - 3, static_cast<int16_t>(top + OptionsMenu.ItemH - 5), 0);
+}
+
+void ToggleOption(uint8_t option) {
+    switch (option) {
+    case 1: SoundFx = SoundFx ? 0 : 1; break;
+    case 2: FlightSoundFx = FlightSoundFx ? 0 : 1; break;
+    case 3: ReflectingWalls = static_cast<uint8_t>((ReflectingWalls + 1) % 3); break;
+    case 4: ShowTrace = ShowTrace ? 0 : 1; break;
+    case 5:
+        MouseDisabled = MouseDisabled ? 0 : 1;
+        if (MouseDisabled) {
+            MouseCursor(CursorOff);
+        } else if (MousePresent) {
+            MouseCursor(CursorOn);
+        }
+        break;
+    default: break;
+    }
+}
+
+void RunOptionsPage() {
+    // A new match starts here; an Esc of an earlier match must not end it.
+    QuitMatch = 0;
+    // "Go for it !" comes first: most matches start with the settings of the last.
+    uint8_t s = OptionGo;
+    DrawOptionsPage(s);
+    do {
+        RunMenu(s, OptionsMenu);
+        if (s == MenuCancelled) {
+            QuitMatch = 1;
+        } else if (s >= 1 && s <= 5) {
+            ToggleOption(s);
+        } else if (s >= 6 && s <= 9) {
+            RunValueMenu(s);
+        }
+        // Options 1 to 5, Tab and Esc answer with a tone while the button is redrawn.
+        bool tone = static_cast<int8_t>(s) < 6 && SoundFx;
+        if (tone) Sound(OptionToneHz);
+        RefreshOption(s);
+        if (s == 0) s = 1;
+        MoveMenuHighlight(s, s, OptionsMenu);
+        if (tone) PaceAnimation(OptionToneMicroseconds);
+        NoSound();
+    } while (s != MenuCancelled && s != OptionGo);
+}
+
+void RunSetup() {
+    SpeedFactor = Calibrate() / 100;
+    if (DemoMode) {
+        SetUpDemoPlayers();
+        return;
+    }
+    RunOptionsPage();
+    MouseCursor(CursorHide);
+    ClearScreen(ColourScheme.Background);
+    if (QuitMatch) {
+        MouseCursor(CursorOff);
+        return;
+    }
+    RunNamesPage();
+    SaveSettings();
+    MouseCursor(CursorOff);
+}

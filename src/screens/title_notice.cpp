@@ -1,0 +1,40 @@
+// The title notice on the top bar: the program's title and credit line for
+// two seconds at the start of a match and on the battle's A key.
+#include <cstring>
+
+#include "game/credits.h"
+#include "game/state.h"
+#include "platform/screen.h"
+#include "screens/dialogs.h"
+#include "screens/dialogs_internal.h"
+#include "screens/screen_text.h"
+#include "toolkit/input.h"
+
+namespace {
+
+constexpr int32_t HoldHundredths = 200;
+constexpr int32_t DemoHoldHundredths = 100;
+constexpr int16_t TitleY = 12;
+constexpr int16_t CreditY = 38;
+
+void DrawTitleNotice() {
+    ClearTopBar();
+    platform::SetTextSize(2);
+    int16_t titleX = static_cast<int16_t>((640 - 16 * static_cast<int>(std::strlen(ProgramTitle))) / 2);
+    PutShadowText(titleX, TitleY, ProgramTitle, 14, 12);
+    DrawCreditLine(static_cast<int16_t>((640 - CreditLineWidth()) / 2), CreditY, 15);
+    platform::SetTextSize(1);
+}
+
+}  // namespace
+
+void ShowTitleNotice() {
+    if (MousePanelShown) MouseCursor(CursorOff);
+    DiscardKeys();
+    DrawTitleNotice();
+    // Like the other overlays, the notice covers the player panel.
+    PlayerPanelShown = 0;
+    WaitForKeyOrClick(DemoMode ? DemoHoldHundredths : HoldHundredths);
+    ReadPendingKeys();
+    if (MousePanelShown) MouseCursor(CursorOn);
+}
