@@ -1,9 +1,221 @@
-// Placeholder until the device layer lands.
+// The device calls of the game: each goes to the installed backend, with the
+// keyboard buffer and the mouse driver's state kept here (input_state.cpp)
+// so that both backends behave alike. The quit request turns the next
+// polling or waiting call into a QuitRequested exception, once; after that
+// those calls neither throw nor block, so the program's way out runs freely.
 #include "platform/devices.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "platform/backend.h"
+#include "platform/device_parts.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input_state.h"
 
 namespace platform {
-void SetCommandLine(int, char**) {}
-void InstallBackend(std::unique_ptr<Backend>) {}
+
+namespace {
+
+constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
+
+std::unique_ptr<Backend> installed;
+bool graphicsOpen = false;
+std::string graphicsError;
+std::vector<std::string> arguments;
+
+// The first Ctrl+C (or kill) asks the program to end its normal way; a
+// second one ends it at once, in case it does not get to poll.
+void HandleTerminationSignal(int sig) {
+    if (QuitWasRequested()) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    RequestQuit();
+}
+
+void InstallSignalHandlers() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    std::signal(SIGINT, HandleTerminationSignal);
+    std::signal(SIGTERM, HandleTerminationSignal);
+    // A closed pipe on stdout shows as a write error that the console reports.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+// Throws once when a quit is requested; the callers return at once
+// afterwards (QuitWasThrown) instead of waiting.
+void ThrowIfQuitRequested() {
+    if (input::TakeQuitToThrow()) throw QuitRequested{};
+}
+
+}  // namespace
+
+void InstallBackend(std::unique_ptr<Backend> backend) {
+    InstallSignalHandlers();
+    installed = std::move(backend);
+}
+
+Backend& TheBackend() {
+    if (!installed) {
+        std::string error;
+        installed = MakeHeadlessBackend(HeadlessOptions{}, error);
+        if (!installed) {
+            std::fprintf(stderr, "boomvale: %s\n", error.c_str());
+            std::exit(2);
+        }
+    }
+    return *installed;
+}
+
+void ResetDevices() {
+    installed.reset();
+    graphicsOpen = false;
+    graphicsError.clear();
+    arguments.clear();
+    input::ResetInput();
+    detail::ResetConsole();
+    detail::ResetRandom();
+}
+
+// ---- Graphics start ----
+
+int OpenGraphics() {
+    std::string error;
+    if (!TheBackend().Open(error)) {
+        graphicsError = error.empty() ? "the screen could not be opened" : error;
+        return GraphicsNotDetected;
+    }
+    graphicsOpen = true;
+    graphicsError.clear();
+    return 0;
+}
+
+void CloseGraphics() {
+    if (!graphicsOpen) return;
+    TheBackend().Close();
+    graphicsOpen = false;
+}
+
+bool GraphicsOpen() { return graphicsOpen; }
+
+std::string GraphicsError() { return graphicsError; }
+
+// ---- BIOS keyboard ----
+
+bool KeyWaiting() {
+    TheBackend().Pump();
+    ThrowIfQuitRequested();
+    return KeysPending() > 0;
+}
+
+uint8_t ReadKey() {
+    int& scan = input::PendingScanCode();
+    for (;;) {
+        TheBackend().Pump();
+        ThrowIfQuitRequested();
+        if (scan >= 0) {
+            auto code = static_cast<uint8_t>(scan);
+            scan = -1;
+            return code;
+        }
+        uint8_t character, scanCode;
+        if (input::PopKey(character, scanCode)) {
+            if (character == 0) scan = scanCode;
+            return character;
+        }
+        if (input::QuitWasThrown()) return 0;
+        TheBackend().WaitForInput();
+    }
+}
+
+// ---- int 33h mouse driver ----
+
+bool MouseReset() {
+    input::ResetMouse();
+    return true;
+}
+
+void MouseShow() { input::ChangeCursorCounter(+1); }
+
+void MouseHide() { input::ChangeCursorCounter(-1); }
+
+void MouseGetState(int& x, int& y, int& buttons) {
+    TheBackend().Pump();
+    ThrowIfQuitRequested();
+    const MouseDevice& m = Mouse();
+    x = m.x;
+    y = m.y;
+    buttons = m.buttons;
+}
+
+void MouseSetPosition(int x, int y) { MoveMouseTo(x, y); }
+
+void MouseHorizontalLimits(int low, int high) { input::SetMouseLimitsX(low, high); }
+
+void MouseVerticalLimits(int low, int high) { input::SetMouseLimitsY(low, high); }
+
+// ---- Clock and waits ----
+
+TimeOfDay GetTimeOfDay() {
+    int64_t us = TheBackend().Now() % MicrosecondsPerDay;
+    if (us < 0) us += MicrosecondsPerDay;
+    int64_t hundredths = us / 10000;
+    TimeOfDay t;
+    t.hundredth = static_cast<uint16_t>(hundredths % 100);
+    t.second = static_cast<uint16_t>(hundredths / 100 % 60);
+    t.minute = static_cast<uint16_t>(hundredths / 6000 % 60);
+    t.hour = static_cast<uint16_t>(hundredths / 360000);
+    return t;
+}
+
+void SleepMicroseconds(int64_t us) {
+    if (input::QuitWasThrown()) return;
+    ThrowIfQuitRequested();
+    if (us > 0) TheBackend().Sleep(us);
+    ThrowIfQuitRequested();
+}
+
+void SleepMilliseconds(unsigned ms) { SleepMicroseconds(static_cast<int64_t>(ms) * 1000); }
+
+void WaitVerticalRetrace() {
+    if (input::QuitWasThrown()) return;
+    ThrowIfQuitRequested();
+    TheBackend().WaitRetrace();
+    ThrowIfQuitRequested();
+}
+
+void WaitForInput() {
+    if (input::QuitWasThrown()) return;
+    TheBackend().Pump();
+    ThrowIfQuitRequested();
+    if (KeysPending() > 0) return;
+    TheBackend().WaitForInput();
+    ThrowIfQuitRequested();
+}
+
+// ---- Speaker ----
+
+void SpeakerOn(unsigned hz) { TheBackend().SpeakerOn(hz); }
+
+void SpeakerOff() { TheBackend().SpeakerOff(); }
+
+// ---- Command line ----
+
+void SetCommandLine(int argc, char** argv) {
+    arguments.clear();
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i] ? argv[i] : "");
+}
+
+int ArgumentCount() { return static_cast<int>(arguments.size()); }
+
+std::string Argument(int index) {
+    if (index < 1 || index > ArgumentCount()) return "";
+    return arguments[static_cast<size_t>(index - 1)];
+}
+
 }  // namespace platform

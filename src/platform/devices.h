@@ -29,6 +29,7 @@ void ResetDevices();
 
 // Graphics start: 0 on success, a negative result code on failure, with the
 // cause in GraphicsError(). CloseGraphics returns to the text screen.
+constexpr int GraphicsNotDetected = -2;  // the result code of a failed start
 int OpenGraphics();
 void CloseGraphics();
 bool GraphicsOpen();

@@ -9,6 +9,8 @@ constexpr int KeyBufferSize = 64;  // keys beyond this are dropped, as the BIOS 
 
 // A key as the BIOS delivers it: a character, or 0 and a scan code.
 void PushKey(uint8_t character, uint8_t scanCode);
+// Keys the program has not read yet (the second half of an extended key,
+// its scan code, counts as one).
 int KeysPending();
 
 struct MouseDevice {
@@ -21,11 +23,32 @@ const MouseDevice& Mouse();
 // Moves the cursor by a relative motion, or to a point; clamped to the limits.
 void MoveMouseBy(int dx, int dy);
 void MoveMouseTo(int x, int y);
+// `bit` is the button's bit number: 0 left, 1 right.
 void SetMouseButton(int bit, bool down);
 
 // A close request (window closed, Ctrl+C, headless script used up). The next
-// polling device call throws QuitRequested, once.
+// polling device call throws QuitRequested, once. Safe to call from a signal
+// handler.
 void RequestQuit();
 bool QuitWasRequested();
+
+// For the device layer (devices.cpp) only.
+namespace input {
+// Takes the oldest key: false when the buffer is empty.
+bool PopKey(uint8_t& character, uint8_t& scanCode);
+// The scan code of an extended key whose 0 was read, or -1.
+int& PendingScanCode();
+// The driver's cursor counter: shown while it is 0.
+void ChangeCursorCounter(int step);
+void SetMouseLimitsX(int low, int high);
+void SetMouseLimitsY(int low, int high);
+// Back to the driver's reset state: centred, full screen, cursor hidden.
+void ResetMouse();
+// True exactly once after a quit request: the call that sees it throws.
+bool TakeQuitToThrow();
+bool QuitWasThrown();
+// Empty buffer, mouse reset, no quit request.
+void ResetInput();
+}  // namespace input
 
 }  // namespace platform

@@ -1,13 +1,225 @@
-// Placeholder until the headless backend lands.
+// The headless backend: no window and no audio. Its clock is virtual: it
+// starts at the given time of day and moves only when the program waits,
+// plus a tiny step at every reading so that polling loops end. Input comes
+// from the script, taken in order as the program polls; a `wait` holds the
+// events after it back until the clock has passed it. When the script is
+// used up and the program waits for input, that counts as closing the window.
 #include "platform/headless/headless_backend.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/input_state.h"
+#include "platform/snapshot.h"
+
 namespace platform {
+
+namespace {
+
+using headless::ScriptEvent;
+
+constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
+// Every reading of the clock lets this much virtual time pass.
+constexpr int64_t ClockReadStepMicroseconds = 10;
+constexpr int64_t FramesPerSecond = 60;
+
+// "HH:MM:SS" as microseconds since midnight; false when it is no time.
+bool ParseClock(const std::string& text, int64_t& microseconds) {
+    int h, m, s;
+    char rest;
+    if (std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &h, &m, &s, &rest) != 3 ||
+        text.size() < 5 || text.find_first_not_of("0123456789:") != std::string::npos ||
+        h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) {
+        return false;
+    }
+    microseconds = ((h * 60LL + m) * 60 + s) * 1000000;
+    return true;
+}
+
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend(const HeadlessOptions& options, int64_t startOfDay,
+                    std::vector<ScriptEvent> events, std::FILE* speakerLog)
+        : startOfDay_(startOfDay),
+          events_(std::move(events)),
+          snapshotFolder_(options.snapshotFolder),
+          openFailure_(options.openFailure),
+          speakerLog_(speakerLog) {}
+
+    ~HeadlessBackend() override {
+        if (speakerLog_) std::fclose(speakerLog_);
+    }
+
+    bool Open(std::string& error) override {
+        error = openFailure_;
+        return openFailure_.empty();
+    }
+
+    void Close() override {
+        if (speakerLog_) std::fflush(speakerLog_);
+    }
+
+    int64_t Now() override {
+        elapsed_ += ClockReadStepMicroseconds;
+        return (startOfDay_ + elapsed_) % MicrosecondsPerDay;
+    }
+
+    void Sleep(int64_t microseconds) override {
+        if (microseconds > 0) elapsed_ += microseconds;
+    }
+
+    // The next tick of the 60 Hz display, counted from the start.
+    void WaitRetrace() override {
+        int64_t frame = elapsed_ * FramesPerSecond / 1000000 + 1;
+        elapsed_ = (frame * 1000000 + FramesPerSecond - 1) / FramesPerSecond;
+    }
+
+    void Pump() override {
+        while (next_ < events_.size()) {
+            if (!TakeEvent(events_[next_])) return;
+            ++next_;
+        }
+    }
+
+    void WaitForInput() override {
+        Pump();
+        if (KeysPending() > 0) return;
+        if (next_ < events_.size()) {
+            // Only a running wait can hold the script back when no key is
+            // pending: let its time pass and take what follows.
+            if (waitStarted_ && elapsed_ < waitEnd_) elapsed_ = waitEnd_;
+            Pump();
+            return;
+        }
+        RequestQuit();
+    }
+
+    void SpeakerOn(unsigned hz) override { LogSpeaker(std::to_string(hz)); }
+
+    void SpeakerOff() override { LogSpeaker("off"); }
+
+private:
+    // Acts on one event; false when it must wait (its time has not come,
+    // the key buffer is full, or keys are still to be read before a snap).
+    bool TakeEvent(const ScriptEvent& event) {
+        switch (event.kind) {
+            case headless::EventWait:
+                if (!waitStarted_) {
+                    waitStarted_ = true;
+                    waitEnd_ = elapsed_ + event.milliseconds * 1000;
+                }
+                if (elapsed_ < waitEnd_) return false;
+                waitStarted_ = false;
+                return true;
+            case headless::EventKey:
+                // A typist waits for room rather than losing keys.
+                if (KeysPending() >= KeyBufferSize) return false;
+                PushKey(event.character, event.scanCode);
+                return true;
+            case headless::EventMouse:
+                MoveMouseTo(event.x, event.y);
+                return true;
+            case headless::EventPress:
+            case headless::EventRelease:
+                SetMouseButton(event.button, event.kind == headless::EventPress);
+                return true;
+            case headless::EventSnap:
+                // The picture after the program has read the keys before it.
+                if (KeysPending() > 0) return false;
+                TakeSnapshot(event);
+                return true;
+        }
+        return true;
+    }
+
+    void TakeSnapshot(const ScriptEvent& event) {
+        std::string path = (std::filesystem::path(snapshotFolder_) / (event.name + ".png")).string();
+        std::string error;
+        if (!WriteSnapshot(path, error)) {
+            // A run that was asked for pictures and cannot make them has failed.
+            std::fprintf(stderr, "boomvale: snapshot \"%s\" (script line %d): %s\n", path.c_str(),
+                         event.line, error.c_str());
+            std::exit(2);
+        }
+    }
+
+    void LogSpeaker(const std::string& what) {
+        if (!speakerLog_) return;
+        long long ms = elapsed_ / 1000;
+        if (std::fprintf(speakerLog_, "%lld %s\n", ms, what.c_str()) < 0) {
+            std::fprintf(stderr, "boomvale: cannot write the speaker log\n");
+            std::exit(2);
+        }
+    }
+
+    int64_t startOfDay_;
+    int64_t elapsed_ = 0;  // virtual microseconds since the backend started
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+    bool waitStarted_ = false;
+    int64_t waitEnd_ = 0;
+    std::string snapshotFolder_;
+    std::string openFailure_;
+    std::FILE* speakerLog_;
+};
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return false;
+    text = content.str();
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options, std::string& error) {
+    int64_t startOfDay;
+    if (!ParseClock(options.clock, startOfDay)) {
+        error = "BOOMVALE_CLOCK \"" + options.clock + "\" is not a time of day HH:MM:SS";
+        return nullptr;
+    }
+    std::vector<ScriptEvent> events;
+    if (!headless::ParseScript(options.script, options.scriptName, events, error)) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.snapshotFolder, ec)) {
+        error = "BOOMVALE_SNAPSHOTS \"" + options.snapshotFolder + "\" is not a folder";
+        return nullptr;
+    }
+    std::FILE* log = nullptr;
+    if (!options.speakerLogPath.empty()) {
+        log = std::fopen(options.speakerLogPath.c_str(), "w");
+        if (!log) {
+            error = "cannot write the speaker log \"" + options.speakerLogPath + "\"";
+            return nullptr;
+        }
+    }
+    return std::make_unique<HeadlessBackend>(options, startOfDay, std::move(events), log);
+}
+
 std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error) {
-    error = "headless backend not built yet";
-    return nullptr;
+    auto env = [](const char* name) -> const char* { return std::getenv(name); };
+    HeadlessOptions options;
+    if (const char* clock = env("BOOMVALE_CLOCK")) options.clock = clock;
+    if (const char* folder = env("BOOMVALE_SNAPSHOTS"); folder && *folder) {
+        options.snapshotFolder = folder;
+    }
+    if (const char* log = env("BOOMVALE_SPEAKER_LOG")) options.speakerLogPath = log;
+    if (const char* input = env("BOOMVALE_INPUT"); input && *input) {
+        options.scriptName = input;
+        if (!ReadWholeFile(input, options.script)) {
+            error = "cannot read the input script \"" + std::string(input) + "\"";
+            return nullptr;
+        }
+    }
+    return MakeHeadlessBackend(options, error);
 }
-std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions&, std::string& error) {
-    error = "headless backend not built yet";
-    return nullptr;
-}
+
 }  // namespace platform

@@ -15,6 +15,9 @@ struct HeadlessOptions {
     std::string scriptName;          // its file name, for messages
     std::string snapshotFolder = ".";
     std::string speakerLogPath;      // empty: no log
+    // Not empty: Open fails with this reason. Lets in-process tests see a
+    // failed graphics start without a real display.
+    std::string openFailure;
 };
 
 // From BOOMVALE_CLOCK, BOOMVALE_INPUT, BOOMVALE_SNAPSHOTS and

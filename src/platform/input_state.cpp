@@ -1,0 +1,144 @@
+// The keyboard buffer, the mouse driver's state and the quit request: what
+// the backends feed and the device calls read.
+#include "platform/input_state.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+namespace {
+
+struct KeyEntry {
+    uint8_t character, scanCode;
+};
+
+// A ring like the BIOS's: a full buffer takes no more keys.
+KeyEntry keyBuffer[KeyBufferSize];
+int keyHead = 0;
+int keyCount = 0;
+int pendingScan = -1;
+
+MouseDevice mouse = {ScreenWidth / 2, ScreenHeight / 2, 0,
+                     0, ScreenWidth - 1, 0, ScreenHeight - 1, false};
+// The driver's visibility counter: -1 after reset (hidden), 0 shown.
+int cursorCounter = -1;
+// Bounds the counter below, so endless hiding cannot overflow it.
+constexpr int CursorCounterFloor = -32768;
+
+// Set from a signal handler, so it must be lock free.
+std::atomic<bool> quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+bool quitThrown = false;
+
+void ClampMouseToLimits() {
+    mouse.x = std::clamp(mouse.x, mouse.minX, mouse.maxX);
+    mouse.y = std::clamp(mouse.y, mouse.minY, mouse.maxY);
+}
+
+}  // namespace
+
+void PushKey(uint8_t character, uint8_t scanCode) {
+    if (keyCount == KeyBufferSize) return;
+    keyBuffer[(keyHead + keyCount) % KeyBufferSize] = {character, scanCode};
+    ++keyCount;
+}
+
+int KeysPending() { return keyCount + (pendingScan >= 0 ? 1 : 0); }
+
+const MouseDevice& Mouse() { return mouse; }
+
+void MoveMouseBy(int dx, int dy) {
+    // Large motions cannot overflow: the sum is formed in 64 bits.
+    auto add = [](int a, int b) {
+        long long sum = static_cast<long long>(a) + b;
+        return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    };
+    mouse.x = add(mouse.x, dx);
+    mouse.y = add(mouse.y, dy);
+    ClampMouseToLimits();
+}
+
+void MoveMouseTo(int x, int y) {
+    mouse.x = x;
+    mouse.y = y;
+    ClampMouseToLimits();
+}
+
+void SetMouseButton(int bit, bool down) {
+    if (bit < 0 || bit > 2) return;
+    if (down) {
+        mouse.buttons |= 1 << bit;
+    } else {
+        mouse.buttons &= ~(1 << bit);
+    }
+}
+
+void RequestQuit() { quitRequested.store(true); }
+
+bool QuitWasRequested() { return quitRequested.load(); }
+
+namespace input {
+
+bool PopKey(uint8_t& character, uint8_t& scanCode) {
+    if (keyCount == 0) return false;
+    character = keyBuffer[keyHead].character;
+    scanCode = keyBuffer[keyHead].scanCode;
+    keyHead = (keyHead + 1) % KeyBufferSize;
+    --keyCount;
+    return true;
+}
+
+int& PendingScanCode() { return pendingScan; }
+
+void ChangeCursorCounter(int step) {
+    cursorCounter = std::clamp(cursorCounter + step, CursorCounterFloor, 0);
+    mouse.cursorShown = cursorCounter == 0;
+}
+
+// The limits stay on the screen: positions are screen pixels.
+void SetMouseLimitsX(int low, int high) {
+    if (low > high) std::swap(low, high);
+    mouse.minX = std::clamp(low, 0, ScreenWidth - 1);
+    mouse.maxX = std::clamp(high, 0, ScreenWidth - 1);
+    ClampMouseToLimits();
+}
+
+void SetMouseLimitsY(int low, int high) {
+    if (low > high) std::swap(low, high);
+    mouse.minY = std::clamp(low, 0, ScreenHeight - 1);
+    mouse.maxY = std::clamp(high, 0, ScreenHeight - 1);
+    ClampMouseToLimits();
+}
+
+void ResetMouse() {
+    int buttons = mouse.buttons;  // the buttons are the hand's, not the driver's
+    mouse = MouseDevice{ScreenWidth / 2, ScreenHeight / 2, buttons,
+                        0, ScreenWidth - 1, 0, ScreenHeight - 1, false};
+    cursorCounter = -1;
+}
+
+bool TakeQuitToThrow() {
+    if (quitThrown || !quitRequested.load()) return false;
+    quitThrown = true;
+    return true;
+}
+
+bool QuitWasThrown() { return quitThrown; }
+
+void ResetInput() {
+    keyHead = 0;
+    keyCount = 0;
+    pendingScan = -1;
+    mouse.buttons = 0;
+    ResetMouse();
+    quitRequested.store(false);
+    quitThrown = false;
+}
+
+}  // namespace input
+
+}  // namespace platform
