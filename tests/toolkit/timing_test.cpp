@@ -1,0 +1,199 @@
+// The clock, waits across midnight, the nominal speed, busy waits and tone
+// sweeps.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/state.h"
+#include "platform/devices.h"
+#include "toolkit/timing.h"
+#include "toolkit_fixture.h"
+
+namespace {
+
+TEST(Clock, HundredthsSinceMidnight) {
+    toolkittest::StartToolkit("", "13:45:07");
+    int32_t now = ClockHundredths();
+    EXPECT_GE(now, ((13 * 60 + 45) * 60 + 7) * 100);
+    EXPECT_LT(now, ((13 * 60 + 45) * 60 + 8) * 100);
+}
+
+TEST(Clock, ElapsedCountsAcrossMidnight) {
+    struct Case {
+        int32_t start, now, elapsed;
+    };
+    const Case cases[] = {
+        {100, 150, 50},
+        {0, 0, 0},
+        {HundredthsPerDay - 10, 5, 15},
+        {HundredthsPerDay - 1, 0, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ElapsedHundredths(c.start, c.now), c.elapsed);
+}
+
+TEST(Clock, WaitAcrossMidnightEnds) {
+    toolkittest::StartToolkit("", "23:59:59");
+    int32_t start = ClockHundredths();
+    WaitHundredths(200);
+    int32_t end = ClockHundredths();
+    EXPECT_LT(end, start);  // the clock went round
+    EXPECT_GT(ElapsedHundredths(start, end), 200);
+    EXPECT_LT(ElapsedHundredths(start, end), 215);
+}
+
+TEST(Clock, CalibrateAcrossMidnightEnds) {
+    toolkittest::StartToolkit("", "23:59:59");
+    Delay(800);
+    int32_t start = ClockHundredths();
+    EXPECT_EQ(Calibrate(), NominalCalibration);
+    EXPECT_LT(ClockHundredths(), start);
+}
+
+TEST(Clock, WaitOfZeroEndsAtTheNextHundredth) {
+    toolkittest::StartToolkit();
+    int32_t start = ClockHundredths();
+    WaitHundredths(0);
+    int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
+    EXPECT_GE(elapsed, 1);
+    EXPECT_LE(elapsed, 2);
+}
+
+TEST(Speed, CalibrateMeasuresHalfASecondAndGivesTheNominalFastSpeed) {
+    toolkittest::StartToolkit();
+    int32_t start = ClockHundredths();
+    SpeedFactor = Calibrate() / 100;
+    int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
+    EXPECT_EQ(SpeedFactor, NominalSpeedFactor);
+    EXPECT_GE(SpeedFactor, 25);
+    EXPECT_GE(elapsed, 50);
+    EXPECT_LE(elapsed, 62);
+}
+
+TEST(Speed, BusyUnitFollowsTheSpeedFactor) {
+    toolkittest::StartToolkit();
+    struct Case {
+        int32_t speed, unit;
+    };
+    const Case cases[] = {{0, 0}, {14, 0}, {15, 5}, {25, 375}, {30, 560}};
+    for (const Case& c : cases) {
+        SpeedFactor = c.speed;
+        EXPECT_EQ(BusyUnit(), c.unit) << c.speed;
+    }
+}
+
+TEST(Speed, SpeedDivisorIsNeverBelowOne) {
+    toolkittest::StartToolkit();
+    SpeedFactor = 0;
+    EXPECT_EQ(SpeedDivisor(), 1);
+    SpeedFactor = -3;
+    EXPECT_EQ(SpeedDivisor(), 1);
+    SpeedFactor = 30;
+    EXPECT_EQ(SpeedDivisor(), 30);
+}
+
+// Virtual time that BusyWait(units) lets pass, in hundredths.
+int32_t BusyWaitHundredths(double units) {
+    int32_t start = ClockHundredths();
+    BusyWait(units);
+    return ElapsedHundredths(start, ClockHundredths());
+}
+
+TEST(Speed, OneBusyUnitIsAFixedQuarterMillisecond) {
+    toolkittest::StartToolkit();
+    SpeedFactor = NominalSpeedFactor;
+    // 400 units are about 100 ms, whatever the speed factor.
+    int32_t nominal = BusyWaitHundredths(400);
+    EXPECT_GE(nominal, 9);
+    EXPECT_LE(nominal, 11);
+    SpeedFactor = 60;
+    int32_t faster = BusyWaitHundredths(400);
+    EXPECT_GE(faster, 9);
+    EXPECT_LE(faster, 11);
+}
+
+TEST(Speed, BusyWaitIsNothingOnASlowMachine) {
+    toolkittest::StartToolkit();
+    SpeedFactor = 14;
+    EXPECT_LE(BusyWaitHundredths(100), 1);
+}
+
+// The frequencies the speaker log shows between two offs, in order.
+std::vector<std::string> SpeakerEvents(const std::string& path) {
+    platform::ResetDevices();  // closes the log
+    std::ifstream in(path);
+    std::vector<std::string> events;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string time, what;
+        fields >> time >> what;
+        events.push_back(what);
+    }
+    return events;
+}
+
+std::vector<std::string> SweepEvents(int from, int to, int step) {
+    std::vector<std::string> events;
+    int direction = from > to ? -1 : 1;
+    for (int f = from; f * direction < to * direction || f == from; f += step * direction) {
+        events.push_back(std::to_string(f));
+    }
+    events.push_back("off");
+    return events;
+}
+
+TEST(Sound, SweepsSoundEveryStepShortOfTheEnd) {
+    struct Case {
+        uint16_t from, to;
+        uint8_t step;
+        size_t tones;
+    };
+    const Case cases[] = {{300, 600, 10, 30}, {600, 300, 5, 60}, {440, 440, 3, 1}, {500, 503, 2, 2}};
+    for (const Case& c : cases) {
+        std::string path = testsupport::FreshFolder("toolkit-sweep") + "/speaker.log";
+        toolkittest::StartToolkit("", "12:00:00", path);
+        SoundSweep(c.from, c.to, c.step);
+        std::vector<std::string> events = SpeakerEvents(path);
+        std::vector<std::string> expected = SweepEvents(c.from, c.to, c.step);
+        EXPECT_EQ(expected.size(), c.tones + 1);
+        EXPECT_EQ(events, expected) << c.from << " to " << c.to;
+    }
+}
+
+TEST(Sound, SweepsPlayOneMillisecondPerTone) {
+    std::string path = testsupport::FreshFolder("toolkit-sweep-time") + "/speaker.log";
+    toolkittest::StartToolkit("", "12:00:00", path);
+    SoundSweep(300, 600, 10);
+    platform::ResetDevices();
+    std::ifstream in(path);
+    std::vector<long> times;
+    long t;
+    std::string what;
+    while (in >> t >> what) times.push_back(t);
+    ASSERT_EQ(times.size(), 31u);
+    EXPECT_GE(times.back() - times.front(), 30);
+    EXPECT_LE(times.back() - times.front(), 32);
+}
+
+TEST(Sound, SoundAndNoSoundDriveTheSpeaker) {
+    std::string path = testsupport::FreshFolder("toolkit-tone") + "/speaker.log";
+    toolkittest::StartToolkit("", "12:00:00", path);
+    Sound(500);
+    Delay(50);
+    NoSound();
+    EXPECT_EQ(SpeakerEvents(path), (std::vector<std::string>{"500", "off"}));
+}
+
+TEST(Pacing, PaceAnimationLetsTheTimePass) {
+    toolkittest::StartToolkit();
+    int32_t start = ClockHundredths();
+    for (int i = 0; i < 100; ++i) PaceAnimation(1000);
+    int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
+    EXPECT_GE(elapsed, 10);
+    EXPECT_LE(elapsed, 11);
+}
+
+}  // namespace
