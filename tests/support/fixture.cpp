@@ -11,14 +11,18 @@ namespace testsupport {
 
 void StartHeadless(const std::string& script, const std::string& clock,
                    const std::string& speakerLog) {
-    ClearGameState();
-    platform::ResetDevices();
-    platform::ResetScreen();
     platform::HeadlessOptions options;
     options.clock = clock;
     options.script = script;
     options.scriptName = "test script";
     options.speakerLogPath = speakerLog;
+    StartHeadlessWith(options);
+}
+
+void StartHeadlessWith(const platform::HeadlessOptions& options) {
+    ClearGameState();
+    platform::ResetDevices();
+    platform::ResetScreen();
     std::string error;
     auto backend = platform::MakeHeadlessBackend(options, error);
     ASSERT_TRUE(backend) << error;

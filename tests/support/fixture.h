@@ -6,12 +6,18 @@
 
 #include <string>
 
+#include "platform/headless/headless_backend.h"
+
 namespace testsupport {
 
 // Resets screen, devices and game state, and installs a headless backend
 // running `script` (design.md's script lines) on a virtual clock at `clock`.
 void StartHeadless(const std::string& script = "", const std::string& clock = "12:00:00",
                    const std::string& speakerLog = "");
+
+// The same with every option of the headless backend (snapshot folder, a
+// failing graphics start, ...); the script's name is kept as given.
+void StartHeadlessWith(const platform::HeadlessOptions& options);
 
 // A folder of its own under the build's temporary folder, created empty.
 std::string FreshFolder(const std::string& name);
