@@ -57,6 +57,7 @@ void ResetScreen() {
     std::memset(theScreen.pixels, 0, sizeof theScreen.pixels);
     for (int i = 0; i < ColourCount; ++i) {
         theScreen.paletteEntry[i] = static_cast<uint8_t>(i);
+        theScreen.programmedEntry[i] = static_cast<uint8_t>(i);
         theScreen.registers[i] = ColourRegister{0, 0, 0};
     }
     theScreen.drawColour = 15;
@@ -69,6 +70,7 @@ void ResetScreen() {
 
 void SetPaletteEntry(int index, int reg) {
     theScreen.paletteEntry[ColourIndex(index)] = ColourIndex(reg);
+    theScreen.programmedEntry[ColourIndex(index)] = ColourIndex(reg);
 }
 
 void SetColourRegister(int reg, int red, int green, int blue) {
@@ -80,8 +82,10 @@ ColourRegister GetColourRegister(int reg) { return theScreen.registers[ColourInd
 
 // The VGA way: entry 0 is pointed at the register that index `colour` uses, so
 // a later change of that register shows on every pixel of value 0 as well.
+// The entries are taken as programmed, so background 0 after background 11
+// shows register 0 again rather than staying on 11.
 void SetBackgroundColour(int colour) {
-    theScreen.paletteEntry[0] = theScreen.paletteEntry[ColourIndex(colour)];
+    theScreen.paletteEntry[0] = theScreen.programmedEntry[ColourIndex(colour)];
 }
 
 void SetDrawColour(int colour) { theScreen.drawColour = ColourIndex(colour); }

@@ -21,7 +21,8 @@ struct ColourRegister {
 
 struct Screen {
     uint8_t pixels[ScreenHeight][ScreenWidth];  // colour indices 0..15
-    uint8_t paletteEntry[ColourCount];          // index -> colour register
+    uint8_t paletteEntry[ColourCount];          // index -> colour register, as shown
+    uint8_t programmedEntry[ColourCount];       // as SetPaletteEntry left them
     ColourRegister registers[ColourCount];
     // Drawing state of the library.
     uint8_t drawColour;
@@ -44,7 +45,8 @@ void SetPaletteEntry(int index, int reg);
 void SetColourRegister(int reg, int red, int green, int blue);
 ColourRegister GetColourRegister(int reg);
 // Pixel value 0 shows what colour index `colour` shows, now and after later
-// changes of that colour's register.
+// changes of that colour's register. Colour 0 brings back the register that
+// SetPaletteEntry last gave entry 0.
 void SetBackgroundColour(int colour);
 
 void SetDrawColour(int colour);
