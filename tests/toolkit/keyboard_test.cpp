@@ -124,13 +124,27 @@ TEST(KeyFlood, HundredsOfKeysAreReadInOrderAndNothingHangs) {
     for (int i = 0; i < 500; ++i) script += std::string("key ") + char('a' + i % 26) + "\n";
     toolkittest::StartToolkit(script);
     std::vector<Reading> r = ReadUntilQuit(1000);
-    ASSERT_GT(r.size(), 0u);
-    EXPECT_LE(r.size(), 500u);
-    for (const Reading& reading : r) {
-        EXPECT_GE(reading.code, 'a');
-        EXPECT_LE(reading.code, 'z');
-    }
-    EXPECT_EQ(r[0].code, 'a');
+    ASSERT_EQ(r.size(), 500u);
+    for (size_t i = 0; i < r.size(); ++i) EXPECT_EQ(r[i].code, 'a' + i % 26) << i;
+}
+
+TEST(KeyTable, ControlCharactersAndCodePageCharactersPassUnchanged) {
+    toolkittest::StartToolkit();
+    struct Bios {
+        uint8_t character, scanCode;
+        KeyCode code;
+    };
+    const Bios keys[] = {
+        {24, 45, KeyClick},   // Ctrl+X reads like a click
+        {9, 23, KeyTab},      // Ctrl+I
+        {0, 45, KeyNone},     // Alt+X
+        {0, 63, KeyNone},     // F5
+        {0, 15, KeyShiftTab},
+        {254, 0, 254},
+        {130, 0, 130},
+    };
+    for (const Bios& k : keys) platform::PushKey(k.character, k.scanCode);
+    for (const Bios& k : keys) EXPECT_EQ(ReadKeyCode(), k.code) << int(k.character) << "/" << int(k.scanCode);
 }
 
 TEST(DiscardKeys, DropsEveryWaitingKey) {

@@ -254,6 +254,22 @@ TEST(RunMenu, KeysAfterAClickMoveTheCursorToTheHighlight) {
     ExpectItemLook(140, false);
 }
 
+TEST(RunMenu, AKeyWithoutMeaningBringsTheCursorBackToTheHighlight) {
+    MenuList menu = SampleMenu();
+    toolkittest::StartToolkit("key x\nkey F1\nkey Enter");
+    DrawMenu(menu);
+    MouseFullRange();
+    MouseCursor(CursorOn);
+    MoveMenuHighlight(2, 1, menu);
+    MouseSetPos(10, 10);
+    uint8_t selection = 2;
+    RunMenu(selection, menu);
+    EXPECT_EQ(selection, 2);
+    EXPECT_EQ(MouseX(), 200);
+    EXPECT_EQ(MouseY(), 175);
+    ExpectItemLook(165, true);
+}
+
 TEST(RunMenu, TabLeavesNothingHighlighted) {
     MenuList menu = SampleMenu();
     toolkittest::StartToolkit("key Tab");

@@ -163,6 +163,23 @@ TEST(Sound, SweepsSoundEveryStepShortOfTheEnd) {
     }
 }
 
+TEST(Sound, RoundDriverSweepsEndShortOfTheirTarget) {
+    std::string path = testsupport::FreshFolder("toolkit-sweep-ends") + "/speaker.log";
+    toolkittest::StartToolkit("", "12:00:00", path);
+    SoundSweep(300, 600, 10);
+    SoundSweep(600, 300, 5);
+    std::vector<std::string> events = SpeakerEvents(path);
+    ASSERT_EQ(events.size(), 30u + 1 + 60 + 1);
+    EXPECT_EQ(events[0], "300");
+    EXPECT_EQ(events[1], "310");
+    EXPECT_EQ(events[29], "590");
+    EXPECT_EQ(events[30], "off");
+    EXPECT_EQ(events[31], "600");
+    EXPECT_EQ(events[32], "595");
+    EXPECT_EQ(events[90], "305");
+    EXPECT_EQ(events[91], "off");
+}
+
 TEST(Sound, SweepsPlayOneMillisecondPerTone) {
     std::string path = testsupport::FreshFolder("toolkit-sweep-time") + "/speaker.log";
     toolkittest::StartToolkit("", "12:00:00", path);
