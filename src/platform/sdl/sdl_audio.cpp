@@ -1,0 +1,56 @@
+// SDL audio device and callback for the speaker.
+#include "platform/sdl/sdl_audio.h"
+
+namespace platform {
+
+bool SdlSpeaker::Open(const SdlPacing* pacing) {
+    if (device_ != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    pacing_ = pacing;
+    SDL_AudioSpec want{}, have{};
+    want.freq = SpeakerWantedRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = SpeakerBufferFrames;
+    want.callback = &SdlSpeaker::Callback;
+    want.userdata = this;
+    // The device's own rate is taken; format, channels and buffer size are
+    // converted by SDL if the device differs.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int64_t bufferUs = int64_t{have.samples} * 1000000 / have.freq;
+    synth_ = std::make_unique<SpeakerSynth>(have.freq);
+    timeline_ = std::make_unique<SpeakerTimeline>(have.freq, bufferUs + SpeakerMarginUs,
+                                                  SpeakerResyncUs);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlSpeaker::Close() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    device_ = 0;
+    synth_.reset();
+    timeline_.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::On(unsigned hz) {
+    if (synth_) synth_->On(pacing_->SteadyUs(), hz);
+}
+
+void SdlSpeaker::Off() {
+    if (synth_) synth_->Off(pacing_->SteadyUs());
+}
+
+void SdlSpeaker::Callback(void* self, Uint8* stream, int length) {
+    auto* speaker = static_cast<SdlSpeaker*>(self);
+    int frames = length / static_cast<int>(sizeof(float));
+    int64_t start = speaker->timeline_->Next(speaker->pacing_->SteadyUs(), frames);
+    speaker->synth_->Render(reinterpret_cast<float*>(stream), frames, start);
+}
+
+}  // namespace platform

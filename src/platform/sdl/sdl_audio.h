@@ -1,0 +1,45 @@
+// The speaker through SDL audio: the square-wave synthesizer rendered in
+// SDL's audio callback, its events stamped with the backend's steady clock.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/sdl/sdl_pacing.h"
+#include "platform/speaker_synth.h"
+
+namespace platform {
+
+constexpr int SpeakerWantedRate = 48000;
+// About 11 ms a buffer at 48 kHz: short enough to place 1 ms tones.
+constexpr int SpeakerBufferFrames = 512;
+// Every event sounds this long after its stamp: a buffer and room for the
+// callback's jitter, so events arrive before their buffer is made.
+constexpr int64_t SpeakerMarginUs = 15000;
+// Callbacks further than this off the timeline put it back in line.
+constexpr int64_t SpeakerResyncUs = 25000;
+
+class SdlSpeaker {
+public:
+    ~SdlSpeaker() { Close(); }
+    // Starts SDL audio; false (and the speaker stays silent) without it.
+    bool Open(const SdlPacing* pacing);
+    void Close();
+    bool IsOpen() const { return device_ != 0; }
+    int SampleRate() const { return synth_ ? synth_->SampleRate() : 0; }
+
+    void On(unsigned hz);
+    void Off();
+
+private:
+    static void Callback(void* self, Uint8* stream, int length);
+
+    const SdlPacing* pacing_ = nullptr;
+    SDL_AudioDeviceID device_ = 0;
+    std::unique_ptr<SpeakerSynth> synth_;
+    std::unique_ptr<SpeakerTimeline> timeline_;
+};
+
+}  // namespace platform

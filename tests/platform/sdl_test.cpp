@@ -1,0 +1,386 @@
+// The SDL backend under SDL's dummy video and audio drivers: synthetic SDL
+// events go in, the BIOS keys, the mouse driver's state and the quit request
+// come out through the device calls; the window shows the presented image.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/devices.h"
+#include "platform/input_state.h"
+#include "platform/screen.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+using platform::Mouse;
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // ctest sets these; a run of the test program by hand gets them too.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        platform::ResetDevices();
+        platform::ResetScreen();
+        platform::InstallBackend(platform::MakeSdlBackend());
+        ASSERT_EQ(platform::OpenGraphics(), 0) << platform::GraphicsError();
+    }
+
+    void TearDown() override {
+        platform::CloseGraphics();
+        platform::ResetDevices();
+    }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    static void PressKey(SDL_Scancode scancode, uint16_t mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+        event.key.keysym.mod = mod;
+        Push(event);
+    }
+
+    static void Type(const char* utf8) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, utf8, sizeof event.text.text);
+        Push(event);
+    }
+
+    static void MoveMouse(int dx, int dy) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.xrel = dx;
+        event.motion.yrel = dy;
+        Push(event);
+    }
+
+    static void Button(uint8_t button, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = button;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        Push(event);
+    }
+
+    // Takes the pushed events in and reads every key the BIOS now holds.
+    static std::vector<int> Keys() {
+        platform::TheBackend().Pump();
+        std::vector<int> keys;
+        while (platform::KeysPending() > 0) keys.push_back(platform::ReadKey());
+        return keys;
+    }
+
+    static void MousePosition(int& x, int& y, int& buttons) {
+        platform::MouseGetState(x, y, buttons);  // takes the pushed events in
+    }
+
+    static SDL_Window* TheWindow() {
+        for (Uint32 id = 1; id < 256; ++id)
+            if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+        return nullptr;
+    }
+
+    // The colour the window shows at a point of the 640 x 480 screen.
+    static uint32_t WindowPixel(int x, int y) {
+        SDL_Renderer* renderer = SDL_GetRenderer(TheWindow());
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_Rect at{x * w / platform::ScreenWidth, y * h / platform::ScreenHeight, 1, 1};
+        uint32_t pixel = 0;
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
+            << SDL_GetError();
+        return pixel | 0xFF000000u;
+    }
+};
+
+struct KeyCase {
+    const char* name;
+    SDL_Scancode scancode;
+    uint16_t mod;
+    std::vector<int> bios;  // what ReadKey returns, byte by byte
+};
+
+TEST_F(SdlBackendTest, KeysTakenByScancodeGiveTheBiosCodes) {
+    const KeyCase cases[] = {
+        {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, {13}},
+        {"keypad Enter", SDL_SCANCODE_KP_ENTER, KMOD_NONE, {13}},
+        {"Esc", SDL_SCANCODE_ESCAPE, KMOD_NONE, {27}},
+        {"Tab", SDL_SCANCODE_TAB, KMOD_NONE, {9}},
+        {"Shift+Tab", SDL_SCANCODE_TAB, KMOD_LSHIFT, {0, 15}},
+        {"Backspace", SDL_SCANCODE_BACKSPACE, KMOD_NONE, {8}},
+        {"F1", SDL_SCANCODE_F1, KMOD_NONE, {0, 59}},
+        {"F2", SDL_SCANCODE_F2, KMOD_NONE, {0, 60}},
+        {"F3", SDL_SCANCODE_F3, KMOD_NONE, {0, 61}},
+        {"F4", SDL_SCANCODE_F4, KMOD_NONE, {0, 62}},
+        {"F5", SDL_SCANCODE_F5, KMOD_NONE, {0, 63}},
+        {"F6", SDL_SCANCODE_F6, KMOD_NONE, {0, 64}},
+        {"F7", SDL_SCANCODE_F7, KMOD_NONE, {0, 65}},
+        {"F8", SDL_SCANCODE_F8, KMOD_NONE, {0, 66}},
+        {"F9", SDL_SCANCODE_F9, KMOD_NONE, {0, 67}},
+        {"F10", SDL_SCANCODE_F10, KMOD_NONE, {0, 68}},
+        {"F11", SDL_SCANCODE_F11, KMOD_NONE, {0, 133}},
+        {"F12", SDL_SCANCODE_F12, KMOD_NONE, {0, 134}},
+        {"Shift+F1", SDL_SCANCODE_F1, KMOD_RSHIFT, {0, 84}},
+        {"Ctrl+F10", SDL_SCANCODE_F10, KMOD_LCTRL, {0, 103}},
+        {"Alt+F2", SDL_SCANCODE_F2, KMOD_LALT, {0, 105}},
+        {"Home", SDL_SCANCODE_HOME, KMOD_NONE, {0, 71}},
+        {"Up", SDL_SCANCODE_UP, KMOD_NONE, {0, 72}},
+        {"PgUp", SDL_SCANCODE_PAGEUP, KMOD_NONE, {0, 73}},
+        {"Left", SDL_SCANCODE_LEFT, KMOD_NONE, {0, 75}},
+        {"Right", SDL_SCANCODE_RIGHT, KMOD_NONE, {0, 77}},
+        {"End", SDL_SCANCODE_END, KMOD_NONE, {0, 79}},
+        {"Down", SDL_SCANCODE_DOWN, KMOD_NONE, {0, 80}},
+        {"PgDn", SDL_SCANCODE_PAGEDOWN, KMOD_NONE, {0, 81}},
+        {"Ins", SDL_SCANCODE_INSERT, KMOD_NONE, {0, 82}},
+        {"Del", SDL_SCANCODE_DELETE, KMOD_NONE, {0, 83}},
+        {"Ctrl+Right", SDL_SCANCODE_RIGHT, KMOD_LCTRL, {0, 77}},
+        {"keypad 7, Num Lock off", SDL_SCANCODE_KP_7, KMOD_NONE, {0, 71}},
+        {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, KMOD_NONE, {0, 72}},
+        {"keypad 9, Num Lock off", SDL_SCANCODE_KP_9, KMOD_NONE, {0, 73}},
+        {"keypad 4, Num Lock off", SDL_SCANCODE_KP_4, KMOD_NONE, {0, 75}},
+        {"keypad 6, Num Lock off", SDL_SCANCODE_KP_6, KMOD_NONE, {0, 77}},
+        {"keypad 1, Num Lock off", SDL_SCANCODE_KP_1, KMOD_NONE, {0, 79}},
+        {"keypad 2, Num Lock off", SDL_SCANCODE_KP_2, KMOD_NONE, {0, 80}},
+        {"keypad 3, Num Lock off", SDL_SCANCODE_KP_3, KMOD_NONE, {0, 81}},
+        {"keypad 0, Num Lock off", SDL_SCANCODE_KP_0, KMOD_NONE, {0, 82}},
+        {"keypad point, Num Lock off", SDL_SCANCODE_KP_PERIOD, KMOD_NONE, {0, 83}},
+        {"Ctrl+A", SDL_SCANCODE_A, KMOD_LCTRL, {1}},
+        {"Ctrl+I", SDL_SCANCODE_I, KMOD_RCTRL, {9}},
+        {"Ctrl+M", SDL_SCANCODE_M, KMOD_LCTRL, {13}},
+        {"Ctrl+X", SDL_SCANCODE_X, KMOD_LCTRL, {24}},
+        {"Ctrl+Shift+Z", SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, {26}},
+        {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, KMOD_LCTRL, {27}},
+        {"Alt+X", SDL_SCANCODE_X, KMOD_LALT, {0, 45}},
+        {"Alt+Q", SDL_SCANCODE_Q, KMOD_LALT, {0, 16}},
+        {"Alt+1", SDL_SCANCODE_1, KMOD_LALT, {0, 120}},
+        {"Alt+0", SDL_SCANCODE_0, KMOD_LALT, {0, 129}},
+        // Characters come as text, not from the key press.
+        {"A", SDL_SCANCODE_A, KMOD_NONE, {}},
+        {"Shift+A", SDL_SCANCODE_A, KMOD_LSHIFT, {}},
+        {"Space", SDL_SCANCODE_SPACE, KMOD_NONE, {}},
+        {"keypad 8, Num Lock on", SDL_SCANCODE_KP_8, KMOD_NUM, {}},
+        {"AltGr+Q", SDL_SCANCODE_Q, KMOD_RALT, {}},
+        {"Ctrl+1", SDL_SCANCODE_1, KMOD_LCTRL, {}},
+    };
+    for (const KeyCase& c : cases) {
+        PressKey(c.scancode, c.mod);
+        EXPECT_EQ(Keys(), c.bios) << c.name;
+    }
+}
+
+TEST_F(SdlBackendTest, TextArrivesAsCodePage437) {
+    struct TextCase {
+        const char* utf8;
+        std::vector<int> bios;
+    };
+    const TextCase cases[] = {
+        {"a", {'a'}},
+        {" ", {32}},
+        {"Z", {'Z'}},
+        {"H\xC3\xA9!", {'H', 130, '!'}},          // é is 130
+        {"\xC3\xBC\xC3\x9F", {129, 225}},          // ü ß
+        {"\xE2\x82\xAC", {}},                      // the euro sign has no glyph
+        {"\xE2\x98\xBA", {}},                      // ☺ sits on byte 1: not typed as Ctrl+A
+        {"\xE2\x99\xAA", {}},                      // ♪ sits on 13: not typed as Enter
+    };
+    for (const TextCase& c : cases) {
+        Type(c.utf8);
+        EXPECT_EQ(Keys(), c.bios) << c.utf8;
+    }
+}
+
+TEST_F(SdlBackendTest, KeyTakenByScancodeDoesNotArriveAgainAsText) {
+    PressKey(SDL_SCANCODE_A, KMOD_LCTRL);
+    Type("a");
+    PressKey(SDL_SCANCODE_X, KMOD_LALT);
+    Type("x");
+    PressKey(SDL_SCANCODE_B);  // an ordinary press: its text is typed
+    Type("b");
+    PressKey(SDL_SCANCODE_RETURN);
+    Type("\r");
+    EXPECT_EQ(Keys(), (std::vector<int>{1, 0, 45, 'b', 13}));
+}
+
+TEST_F(SdlBackendTest, HeldKeyRepeats) {
+    for (int i = 0; i < 3; ++i) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = i > 0;
+        event.key.keysym.scancode = SDL_SCANCODE_LEFT;
+        Push(event);
+    }
+    EXPECT_EQ(Keys(), (std::vector<int>{0, 75, 0, 75, 0, 75}));
+}
+
+TEST_F(SdlBackendTest, AltEnterTogglesFullScreenAndIsNoKey) {
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    PressKey(SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_EQ(Keys(), std::vector<int>{});
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    PressKey(SDL_SCANCODE_KP_ENTER, KMOD_RALT);
+    EXPECT_EQ(Keys(), std::vector<int>{});
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+}
+
+TEST_F(SdlBackendTest, WindowIsResizableAndHidesThePointer) {
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w % platform::ScreenWidth, 0);
+    EXPECT_EQ(w / platform::ScreenWidth, h / platform::ScreenHeight);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+TEST_F(SdlBackendTest, MotionMovesTheCursorWithinTheLimits) {
+    int x, y, buttons;
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 240);
+
+    MoveMouse(10, -5);
+    MoveMouse(3, 1);
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(x, 333);
+    EXPECT_EQ(y, 236);
+
+    platform::MouseHorizontalLimits(100, 200);
+    platform::MouseVerticalLimits(50, 60);
+    MoveMouse(-1000, -1000);
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    MoveMouse(1000, 1000);
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 60);
+    // Back inside at once: the cursor does not remember the overshoot.
+    MoveMouse(-7, -2);
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(x, 193);
+    EXPECT_EQ(y, 58);
+}
+
+TEST_F(SdlBackendTest, SetPositionMovesTheCursorThatMotionThenMoves) {
+    platform::MouseSetPosition(150, 55);
+    MoveMouse(3, 2);
+    int x, y, buttons;
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(x, 153);
+    EXPECT_EQ(y, 57);
+}
+
+TEST_F(SdlBackendTest, ButtonsSetTheDriverBits) {
+    struct Step {
+        uint8_t button;
+        bool down;
+        int bits;
+    };
+    const Step steps[] = {
+        {SDL_BUTTON_LEFT, true, 1},    {SDL_BUTTON_RIGHT, true, 3},  {SDL_BUTTON_MIDDLE, true, 3},
+        {SDL_BUTTON_LEFT, false, 2},   {SDL_BUTTON_RIGHT, false, 0}, {SDL_BUTTON_RIGHT, true, 2},
+    };
+    for (const Step& s : steps) {
+        Button(s.button, s.down);
+        int x, y, buttons;
+        MousePosition(x, y, buttons);
+        EXPECT_EQ(buttons, s.bits) << int(s.button) << (s.down ? " down" : " up");
+    }
+}
+
+TEST_F(SdlBackendTest, LosingTheFocusLetsTheButtonsGo) {
+    Button(SDL_BUTTON_LEFT, true);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(event);
+    int x, y, buttons;
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowRequestsTheQuit) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    Push(event);
+    EXPECT_FALSE(platform::QuitWasRequested());
+    EXPECT_THROW(platform::KeyWaiting(), platform::QuitRequested);
+    EXPECT_TRUE(platform::QuitWasRequested());
+}
+
+TEST_F(SdlBackendTest, WaitingForInputReturnsWithTheKey) {
+    PressKey(SDL_SCANCODE_ESCAPE);
+    platform::WaitForInput();
+    EXPECT_EQ(platform::KeysPending(), 1);
+    EXPECT_EQ(platform::ReadKey(), 27);
+}
+
+TEST_F(SdlBackendTest, RetraceShowsPaletteChangesOnEveryPixel) {
+    platform::SetColourRegister(3, 63, 0, 0);
+    platform::PutPixel(10, 10, 3);
+    platform::PutPixel(600, 400, 3);
+    platform::WaitVerticalRetrace();
+    EXPECT_EQ(WindowPixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(WindowPixel(600, 400), 0xFFFF0000u);
+    EXPECT_EQ(WindowPixel(11, 10), 0xFF000000u);
+
+    // Only the register changes: the next frame shows it everywhere.
+    platform::SetColourRegister(3, 0, 0, 63);
+    platform::WaitVerticalRetrace();
+    EXPECT_EQ(WindowPixel(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(WindowPixel(600, 400), 0xFF0000FFu);
+}
+
+TEST_F(SdlBackendTest, CursorIsDrawnOnTheWindowOnly) {
+    platform::SetColourRegister(0, 0, 0, 0);
+    platform::MouseSetPosition(100, 100);
+    platform::MouseShow();
+    platform::WaitVerticalRetrace();
+    bool cursorShown = false;
+    for (int dy = 0; dy < 12; ++dy)
+        cursorShown = cursorShown || WindowPixel(101, 100 + dy) != 0xFF000000u;
+    EXPECT_TRUE(cursorShown);
+    for (int dy = 0; dy < 12; ++dy) EXPECT_EQ(platform::GetPixel(101, 100 + dy), 0);
+
+    platform::MouseHide();
+    platform::WaitVerticalRetrace();
+    for (int dy = 0; dy < 12; ++dy) EXPECT_EQ(WindowPixel(101, 100 + dy), 0xFF000000u);
+}
+
+TEST(SdlBackendOpen, UnavailableDisplayIsACleanFailure) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "nosuchdriver", 1);
+
+    auto backend = platform::MakeSdlBackend();
+    std::string error;
+    EXPECT_FALSE(backend->Open(error));
+    EXPECT_NE(error.find("nosuchdriver"), std::string::npos) << error;
+    backend->Close();  // closing what never opened does nothing
+
+    platform::ResetDevices();
+    platform::InstallBackend(platform::MakeSdlBackend());
+    EXPECT_LT(platform::OpenGraphics(), 0);
+    EXPECT_FALSE(platform::GraphicsOpen());
+    EXPECT_FALSE(platform::GraphicsError().empty());
+    platform::ResetDevices();
+
+    if (old) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+}  // namespace
