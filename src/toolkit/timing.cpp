@@ -36,19 +36,15 @@ void WaitHundredths(uint8_t n) {
     while (ElapsedHundredths(start, ClockHundredths()) <= n) Delay(PollSleepMilliseconds);
 }
 
-// Measures for half a second as before, but the count of clock readings no
-// longer says anything about the machine: the waits of the game are built on
-// the platform's precise timer. The result is the fixed nominal value, so
-// SpeedFactor = Calibrate div 100 is always NominalSpeedFactor.
+// Takes its half second as before, but no longer counts clock readings: the
+// waits of the game are built on the platform's precise timer, so the result
+// is the fixed nominal value and SpeedFactor = Calibrate div 100 is always
+// NominalSpeedFactor.
 int32_t Calibrate() {
-    int32_t count = 0;
     int32_t start = ClockHundredths();
-    for (;;) {
-        ++count;
-        if (ElapsedHundredths(start, ClockHundredths()) >= CalibrationHundredths) break;
+    while (ElapsedHundredths(start, ClockHundredths()) < CalibrationHundredths) {
         Delay(PollSleepMilliseconds);
     }
-    (void)count;
     return NominalCalibration;
 }
 
