@@ -46,6 +46,7 @@ struct CurveWalk {
     bool paced;
     uint32_t stepsSincePace;
     uint32_t paceInterval;
+    uint32_t steps;
     ImpactBoxRecord* box;
 };
 
@@ -54,6 +55,7 @@ CurveWalk Walk;
 void FractalStep(const MoveType& move) {
     Walk.cx = static_cast<int16_t>(Walk.cx + move.dx);
     Walk.cy = static_cast<int16_t>(Walk.cy + move.dy);
+    ++Walk.steps;
     if (Walk.paced && ++Walk.stepsSincePace >= Walk.paceInterval) {
         Walk.stepsSincePace = 0;
         PaceAnimation(FractalPaceMicroseconds);
@@ -102,9 +104,10 @@ void DrawFractalCurve(uint8_t direction, int16_t x, int16_t y, uint16_t length,
                       uint8_t newColour, uint8_t targetColour, bool randomised,
                       ImpactBoxRecord& box) {
     ClearImpactBox(box);
+    Walk.cx = x;
+    Walk.cy = y;
+    Walk.steps = 0;
     if (direction >= 1 && direction <= 8) {
-        Walk.cx = x;
-        Walk.cy = y;
         Walk.newColour = newColour;
         Walk.targetColour = targetColour;
         Walk.randomised = randomised;
@@ -121,3 +124,5 @@ void DrawFractalCurve(uint8_t direction, int16_t x, int16_t y, uint16_t length,
     if (box.BoxRight > FieldRight) box.BoxRight = FieldRight;
     if (box.BoxBottom > FieldBottom) box.BoxBottom = FieldBottom;
 }
+
+FractalWalkSummary LastFractalWalk() { return {Walk.cx, Walk.cy, Walk.steps}; }

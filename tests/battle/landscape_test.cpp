@@ -1,0 +1,121 @@
+// The landscape: every column has a surface inside its rows, solid ground
+// below it and sky above it (the fill never leaks), and the tanks hang in
+// their slots.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "battle/landscape.h"
+#include "battle/tanks.h"
+#include "battle_fixture.h"
+#include "platform/devices.h"
+
+namespace {
+
+constexpr int Landscapes = 400;
+
+// A new time of day for the next seeding from the clock.
+void LetTimePass(int i) { platform::SleepMicroseconds(1000 + 7919 * (i % 97)); }
+
+// Empty when column x shows sky from the top of the field down to its surface
+// and ground from there to the floor.
+std::string ColumnDifference(int x) {
+    const platform::Screen& screen = platform::TheScreen();
+    int surface = SurfaceY[x];
+    if (surface < 88 || surface > 470) return "surface row " + std::to_string(surface);
+    for (int y = FieldTop; y <= FieldBottom; ++y) {
+        int expected = y < surface ? 0 : 13;
+        if (screen.pixels[y][x] != expected) {
+            return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                   std::to_string(screen.pixels[y][x]) + " with the surface at " +
+                   std::to_string(surface);
+        }
+    }
+    return "";
+}
+
+// The steepest step between neighbouring columns near the right edge, where
+// the last stretch lies.
+int SteepestLastColumns() {
+    int steepest = 0;
+    for (int x = 580; x <= FieldRight; ++x) {
+        steepest = std::max(steepest, std::abs(SurfaceY[x] - SurfaceY[x - 1]));
+    }
+    return steepest;
+}
+
+}  // namespace
+
+TEST_F(BattleTest, EveryColumnHasSkyAboveAndSolidGroundBelowItsSurface) {
+    std::set<int> leftEnds;
+    int steepLastStretches = 0;
+    for (int i = 0; i < Landscapes; ++i) {
+        LetTimePass(i);
+        platform::ClearDevice();
+        GenerateLandscape();
+        for (int x = FieldLeft; x <= FieldRight; ++x) {
+            std::string difference = ColumnDifference(x);
+            ASSERT_EQ(difference, "") << "landscape " << i;
+        }
+        leftEnds.insert(SurfaceY[FieldLeft]);
+        if (SteepestLastColumns() > 4) ++steepLastStretches;
+        EXPECT_GE(SurfaceY[FieldLeft], 240);
+        EXPECT_LE(SurfaceY[FieldLeft], 445);
+    }
+    // The landscapes differ, and the steep last stretches whose strokes no
+    // longer touch were among them.
+    EXPECT_GT(leftEnds.size(), 100u);
+    EXPECT_GT(steepLastStretches, 0);
+}
+
+struct SlotCase {
+    uint8_t players;
+    int position;
+    int lowest, highest;
+};
+
+class TankSlots : public BattleTest, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(TankSlots, EachTankHangsInItsSlot) {
+    const SlotCase& slot = GetParam();
+    PlayerCount = slot.players;
+    // A turn order that is not the identity: position k holds player n + 1 - k.
+    for (int k = 1; k <= PlayerCount; ++k) TurnOrder[k] = static_cast<uint8_t>(PlayerCount + 1 - k);
+    std::set<int> columns;
+    for (int i = 0; i < 60; ++i) {
+        LetTimePass(i);
+        platform::ClearDevice();
+        GenerateLandscape();
+        PlaceTanks();
+        const PlayerRecord& tank = Players[TurnOrder[slot.position]];
+        ASSERT_GE(tank.X, slot.lowest);
+        ASSERT_LE(tank.X, slot.highest);
+        ASSERT_EQ(tank.Y, 87);
+        columns.insert(tank.X);
+        // Drawn hanging: the canopy's top row above the hull.
+        EXPECT_EQ(platform::GetPixel(tank.X, tank.Y - 22), TurnOrder[slot.position]);
+    }
+    EXPECT_GT(columns.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, TankSlots,
+                         ::testing::Values(SlotCase{10, 1, 21, 51}, SlotCase{10, 10, 588, 618},
+                                           SlotCase{2, 1, 84, 240}, SlotCase{2, 2, 399, 555}));
+
+TEST_F(BattleTest, DemonstrationAndSlowMachinesPlaceTanksJustAboveTheGround) {
+    struct Case {
+        uint8_t demo;
+        int32_t speed;
+    };
+    for (Case c : {Case{1, 25}, Case{0, 24}}) {
+        DemoMode = c.demo;
+        SpeedFactor = c.speed;
+        platform::ClearDevice();
+        GenerateLandscape();
+        PlaceTanks();
+        for (int k = 1; k <= PlayerCount; ++k) {
+            const PlayerRecord& tank = Players[TurnOrder[k]];
+            EXPECT_EQ(tank.Y, std::max(87, SurfaceY[tank.X] - 15));
+        }
+    }
+}
