@@ -444,3 +444,33 @@ TEST(HeadlessSnapshots, SameScriptGivesSameSnapshotsByteForByte) {
     // The pictures follow the program: later ones show more bars.
     EXPECT_NE(ReadFile(first + "/one.png"), ReadFile(first + "/two.png"));
 }
+
+namespace {
+
+// Runs the program headless in `folder` with `script`; its stdout is kept
+// in out.txt there. Returns the exit status.
+int RunProgramHeadless(const std::string& folder, const std::string& script) {
+    std::ofstream(folder + "/script.txt") << script;
+    std::string command = "cd '" + folder +
+                          "' && BOOMVALE_DRIVER=headless BOOMVALE_INPUT=script.txt "
+                          "BOOMVALE_CLOCK=21:30:00 BOOMVALE_SPEAKER_LOG=speaker.log '" +
+                          BOOMVALE_BINARY + "' > out.txt 2> err.txt";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(HeadlessProgram, SameScriptSameSnapshotsSoundAndTextInEveryRun) {
+    const std::string script = "wait 1500\nsnap start\nkey Down\nkey Enter\nwait 300\nsnap changed\n"
+                               "key Esc\nwait 500\nsnap question\n";
+    std::string first = testsupport::FreshFolder("headless-program-1");
+    std::string second = testsupport::FreshFolder("headless-program-2");
+    ASSERT_EQ(RunProgramHeadless(first, script), 0) << ReadFile(first + "/err.txt");
+    ASSERT_EQ(RunProgramHeadless(second, script), 0) << ReadFile(second + "/err.txt");
+    for (const char* name : {"start.png", "changed.png", "question.png", "speaker.log", "out.txt"}) {
+        std::string a = ReadFile(first + "/" + name);
+        EXPECT_FALSE(a.empty()) << name;
+        EXPECT_EQ(a, ReadFile(second + "/" + name)) << name;
+    }
+}
