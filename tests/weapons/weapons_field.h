@@ -1,0 +1,81 @@
+// A small battlefield for the weapon tests: sky, flat or shaped ground with
+// SurfaceY kept in step, tanks placed by hand, and reading the screen back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/state.h"
+#include "platform/screen.h"
+#include "support/fixture.h"
+
+namespace weapontest {
+
+constexpr int Sky = 0;
+constexpr int Ground = 13;
+
+// Ground in the columns x1..x2 from row `surface` down to the bottom row.
+inline void RaiseGround(int x1, int x2, int surface) {
+    for (int x = x1; x <= x2; ++x) {
+        SurfaceY[x] = static_cast<int16_t>(surface);
+        for (int y = surface; y <= FieldBottom; ++y) platform::PutPixel(x, y, Ground);
+    }
+}
+
+// A band of `colour` over the rectangle, both corners included.
+inline void Paint(int x1, int y1, int x2, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) platform::PutPixel(x, y, colour);
+}
+
+inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }
+
+inline std::vector<uint8_t> ScreenBytes() {
+    const auto& s = platform::TheScreen();
+    return std::vector<uint8_t>(&s.pixels[0][0], &s.pixels[0][0] + sizeof s.pixels);
+}
+
+// Pixels of `colour` in the rectangle, both corners included.
+inline int CountColour(int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
+    return n;
+}
+
+// Screen positions whose bytes differ between two copies.
+inline int CountDifferences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+inline void PlaceTank(uint8_t p, int x, int y, int men = 100) {
+    PlayerRecord& t = Players[p];
+    t.X = static_cast<int16_t>(x);
+    t.Y = static_cast<int16_t>(y);
+    t.Men = static_cast<int16_t>(men);
+    t.Power = static_cast<int16_t>(10 * men);
+    t.Angle = 90;
+    t.Weapon = 1;
+    t.Ammo[1] = 20;
+}
+
+}  // namespace weapontest
+
+// Headless devices, the game's default tables, sound off, an empty sky over
+// the whole screen, two players in turn order 1, 2 (destroyed until placed).
+class WeaponsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::StartHeadless();
+        ResetGameState();
+        SoundFx = 0;
+        PlayerCount = 2;
+        for (int k = 1; k <= MaxPlayers; ++k) TurnOrder[k] = static_cast<uint8_t>(k);
+        TanksAlive = PlayerCount;
+        for (int x = FieldLeft; x <= FieldRight; ++x) SurfaceY[x] = FieldBottom;
+    }
+};
