@@ -48,6 +48,7 @@ struct CurveWalk {
     uint32_t paceInterval;
     uint32_t steps;
     ImpactBoxRecord* box;
+    platform::Screen* screen;
 };
 
 CurveWalk Walk;
@@ -63,14 +64,16 @@ void FractalStep(const MoveType& move) {
     uint16_t ux = static_cast<uint16_t>(Walk.cx);
     uint16_t uy = static_cast<uint16_t>(Walk.cy);
     if (ux < FieldLeft || ux > FieldRight || uy > FieldBottom) return;
-    if (platform::GetPixel(Walk.cx, Walk.cy) != Walk.targetColour) return;
+    // Inside the field, so the screen's bytes can be read and written directly.
+    uint8_t& pixel = Walk.screen->pixels[uy][ux];
+    if (pixel != Walk.targetColour) return;
     // The ground is never cut above the battlefield; icons may paint there.
     if (Walk.newColour == 0 && Walk.cy < FieldTop) return;
     if (Walk.newColour == 0 && SoundFx && !Walk.speakerOn) {
         Sound(SpeakerHz);
         Walk.speakerOn = true;
     }
-    platform::PutPixel(Walk.cx, Walk.cy, Walk.newColour);
+    pixel = Walk.newColour;
     ImpactBoxRecord& box = *Walk.box;
     if (Walk.cx < box.BoxLeft) box.BoxLeft = Walk.cx;
     if (Walk.cx > box.BoxRight) box.BoxRight = Walk.cx;
@@ -116,6 +119,7 @@ void DrawFractalCurve(uint8_t direction, int16_t x, int16_t y, uint16_t length,
         Walk.stepsSincePace = 0;
         Walk.paceInterval = length;
         Walk.box = &box;
+        Walk.screen = &platform::TheScreen();
         FractalMove(direction, length);
         if (Walk.speakerOn) NoSound();
         Walk.speakerOn = false;
