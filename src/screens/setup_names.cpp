@@ -33,13 +33,15 @@ std::string PersonalityName(int q) { return std::string(1, ComputerMark) + Perso
 
 int16_t RowY(int i) { return static_cast<int16_t>(35 * i + 55); }
 
+void DrawRowNumber(int i) { PutText(60, RowY(i), FormatInt(i, 3), static_cast<uint8_t>(i)); }
+
 void DrawNamesPage() {
     DrawThickBevel(0, 0, 639, 479, false);
     platform::SetTextSize(2);
     PutShadowText(180, 20, "The names please", 14, 1);
     DrawThickBevel(20, 50, 619, 460, true);
     DrawBevel(50, 70, 400, 440, false);
-    for (int i = 1; i <= PlayerCount; ++i) PutText(60, RowY(i), FormatInt(i, 3), static_cast<uint8_t>(i));
+    for (int i = 1; i <= PlayerCount; ++i) DrawRowNumber(i);
 }
 
 void DrawRowMarker(int i, uint8_t shadow, uint8_t colour) {
@@ -122,6 +124,8 @@ void AskPlayer(int i) {
         AskPersonality(i);
     }
     DrawRowMarker(i, ColourScheme.Background, ColourScheme.Background);
+    // The marker overlaps the "1" of row 10; erasing it would leave holes.
+    DrawRowNumber(i);
     if (SoundFx) {
         Sound(NameDoneToneHz);
         Delay(NameDoneToneMs);

@@ -18,14 +18,15 @@ MenuList OptionsMenu = {
 
 namespace {
 
-// The credit line sits in the strip below "Go for it !", inside the frame.
-constexpr int16_t CreditY = 467;
+// The credit line sits in the gap between the last option and "Go for it !",
+// centred under the column of options.
+constexpr int16_t CreditY = 414;
 
 void DrawOptionsPage(uint8_t highlight) {
     ClearScreen(ColourScheme.Background);
     BuildOptionItems();
     DrawMenu(OptionsMenu);
-    int16_t creditX = static_cast<int16_t>((640 - CreditLineWidth()) / 2);
+    int16_t creditX = static_cast<int16_t>(OptionsMenu.ItemX + (OptionsMenu.ItemW - CreditLineWidth()) / 2);
     DrawCreditLine(creditX, CreditY, ColourScheme.BevelLight);
     MouseFullRange();
     if (!MouseDisabled) MouseCursor(CursorOn);

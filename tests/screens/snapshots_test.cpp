@@ -1,0 +1,113 @@
+// Every page and overlay drawn once and written as a PNG picture into the
+// temporary folder (boomvale-screens-snapshots), for a look by eye; the test
+// checks that each picture was written and shows more than the background.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "screens/dialogs.h"
+#include "screens/dialogs_internal.h"
+#include "screens/setup.h"
+#include "screens/setup_internal.h"
+#include "screens_fixture.h"
+
+using namespace screenstest;
+
+namespace {
+
+using Snapshots = ScreensTest;
+
+std::filesystem::path SnapshotFolder() {
+    return std::filesystem::temp_directory_path() / "boomvale-screens-snapshots";
+}
+
+// The battle's colours of the top bar and a frame around it.
+void BattleTopBar() {
+    platform::SetColourRegister(11, 16, 51, 63);
+    platform::SetColourRegister(15, 63, 63, 63);
+    platform::SetColourRegister(14, 0, 0, 32);
+    DrawThickBevel(0, 0, 639, 58, false);
+}
+
+TEST_F(Snapshots, SetupPages) {
+    Start(Keys({"Up", "Up"}) + "snap options\n" + GoToOption(7) + Keys({"Enter", "Up"}) +
+          "snap value-money\n" + Keys({"Esc", "Enter"}) + GoToOption(6) + Keys({"Enter"}) +
+          "snap value-error\n" + Keys({"Esc", "Enter", "End", "Enter"}) + Keys({"Enter"}) +
+          "text Alice\n" + Keys({"Enter", "Down"}) + "snap names-human\n" + Keys({"Enter"}) +
+          "snap names-computer\n" + Keys({"Enter"}) + "snap names-done\n");
+    PlayerCount = 3;
+    EXPECT_THROW(RunSetup(), platform::QuitRequested);
+    // The script's snapshots land in the test's folder; keep them with the others.
+    std::filesystem::create_directories(SnapshotFolder());
+    for (const char* name : {"options", "value-money", "value-error", "names-human", "names-computer"}) {
+        std::string file = std::string(name) + ".png";
+        ASSERT_TRUE(FileExists(file)) << name;
+        std::filesystem::copy_file(std::filesystem::path(folder_) / file, SnapshotFolder() / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(Snapshots, NamesPageOfTenPlayers) {
+    std::string script = Keys({"Enter"});
+    for (int i = 1; i <= 10; ++i) {
+        script += i % 3 ? Keys({"Enter"}) + "text Player " + std::to_string(i * 1111) + "\n" + Keys({"Enter"})
+                        : Keys({"Down", "Enter", "End", "Enter"});
+    }
+    Start(script);
+    PlayerCount = 10;
+    RunSetup();
+    Snapshot("names-ten");
+    // Every row keeps its number in the player's colour after its marker is gone.
+    EXPECT_EQ(TextMismatches(60, 35 * 10 + 55, " 10", 10, 2), 0);
+    EXPECT_EQ(TextMismatches(60, 35 * 1 + 55, "  1", 1, 2), 0);
+}
+
+TEST_F(Snapshots, RankingsAndNewMatch) {
+    PlayerCount = 4;
+    const char* names[] = {"Alice", "\xFERook", "Bob", "Carla the Great"};
+    for (int i = 1; i <= 4; ++i) {
+        Players[i].Name = names[i - 1];
+        Players[i].Wins = static_cast<uint8_t>(i % 3);
+        Players[i].Points = 12345 * i;
+    }
+    GameNumber = 2;
+    GamesPerMatch = 10;
+    ShowRankings();
+    Snapshot("rankings");
+    Start(Keys({"Down"}));
+    GameNumber = 10;
+    for (int i = 1; i <= 4; ++i) Players[i].Name = names[i - 1];
+    PlayerCount = 4;
+    GamesPerMatch = 10;
+    ShowRankings();
+    EXPECT_THROW(AskNewMatch(), platform::QuitRequested);
+    Snapshot("new-match");
+    EXPECT_FALSE(ScreenBlank());
+}
+
+TEST_F(Snapshots, Overlays) {
+    BattleTopBar();
+    ShowHelpPage();
+    Snapshot("help");
+    PlayerCount = 7;
+    const char* names[] = {"Alice", "Bob", "\xFEVexor", "Dora", "Ed", "Flo", "Gus"};
+    for (int k = 1; k <= 7; ++k) {
+        Players[k].Name = names[k - 1];
+        Players[k].Men = static_cast<int16_t>(k == 3 ? 0 : 100 - 13 * k);
+        TurnOrder[k] = static_cast<uint8_t>(8 - k);
+    }
+    GameNumber = 4;
+    ShowGameStatus(3, 1.25);
+    Snapshot("status");
+    ShowLuckyShots(0);
+    Snapshot("lucky");
+    ShowTitleNotice();
+    Snapshot("title");
+    Start(Keys({"Up"}));
+    BattleTopBar();
+    EXPECT_THROW(AskQuitGame(), platform::QuitRequested);
+    Snapshot("quit");
+    EXPECT_FALSE(ScreenBlank());
+}
+
+}  // namespace
