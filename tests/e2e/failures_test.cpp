@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_boomvale.h"
+#include "toolkit/graphics.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(FailuresEndToEndTest, AShortScoreFileEndsTheProgramAtStartWithAMessage) {
+    std::string folder = e2e::FreshTestFolder();
+    std::string shortFile(57, 'S');
+    e2e::WriteFile(folder + "/Boomvale.sco", shortFile);
+    e2e::RunResult run = e2e::RunBoomvale(folder, e2e::Headless(folder, "key Enter\n"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, -1) << "it ends by itself";
+    EXPECT_TRUE(Contains(run.err, "Boomvale.sco")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "57 bytes")) << run.err;
+    EXPECT_EQ(run.out, "") << "no graphics, no farewell";
+    EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco"), shortFile);
+    EXPECT_EQ(e2e::FolderEntries(folder), std::vector<std::string>{"Boomvale.sco"});
+}
+
+TEST(FailuresEndToEndTest, AFailedGraphicsStartSaysSoAndEndsWithAFailure) {
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options;
+    options.environment = {{"SDL_VIDEODRIVER", "nosuchdriver"}};
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, -1) << "it ends by itself";
+    EXPECT_EQ(run.out, std::string(GraphicsFailureMessage) + "\n\r");
+    EXPECT_TRUE(e2e::FolderEntries(folder).empty()) << "no score file written";
+}
+
+TEST(FailuresEndToEndTest, AnUnreadableScriptLineIsNamed) {
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunResult run = e2e::RunBoomvale(folder, e2e::Headless(folder, "key Enter\nkey NoSuchKey\n"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(Contains(run.err, "script.txt")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "2")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "NoSuchKey")) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(e2e::FolderEntries(folder).empty());
+}
+
+TEST(FailuresEndToEndTest, AFullDiskAtTheEndKeepsTheOldScoreFileAndReportsIt) {
+    std::string folder = e2e::FreshTestFolder();
+    std::string old(200, '\0');
+    for (int i = 0; i < 10; ++i) old.replace(20 * i, 4, "\x03" "Old");
+    e2e::WriteFile(folder + "/Boomvale.sco", old);
+    e2e::RunOptions options = e2e::Headless(folder, "wait 100\n");
+    options.fileSizeLimit = 150;  // the new file cannot grow to 200 bytes
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, -1) << "it ends by itself";
+    EXPECT_TRUE(Contains(run.err, "Boomvale.sco")) << run.err;
+    EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco"), old);
+    EXPECT_EQ(e2e::FolderEntries(folder), std::vector<std::string>{"Boomvale.sco"}) << "no temporary file left";
+}
+
+TEST(FailuresEndToEndTest, AFolderThatCannotBeWrittenToStillPlays) {
+    // The superuser may write anywhere but in /proc.
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options =
+        e2e::Headless(folder, "key Enter\nkey Enter\nkey Enter\nkey Down\nkey Enter\nkey Enter\n");
+    options.currentFolder = "/proc";
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(e2e::WithoutTypewriterBlocks(run.out), "BoomVale V2.07"));
+}
+
+}  // namespace

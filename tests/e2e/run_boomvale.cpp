@@ -1,0 +1,130 @@
+#include "run_boomvale.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+// A run that has not ended by then hangs; it is killed so the test fails.
+constexpr unsigned RunTimeLimitSeconds = 60;
+
+std::vector<std::string> ChildEnvironment(const RunOptions& options) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string variable = *entry;
+        std::string name = variable.substr(0, variable.find('='));
+        if (name.rfind("BOOMVALE_", 0) == 0 || options.environment.count(name)) continue;
+        environment.push_back(variable);
+    }
+    for (const auto& [name, value] : options.environment)
+        if (!value.empty()) environment.push_back(name + "=" + value);
+    return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+std::string FreshTestFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string folder =
+        testsupport::FreshFolder(std::string("e2e-") + info->test_suite_name() + "-" + info->name());
+    // What the program writes is captured beside the folder, not in it.
+    std::filesystem::create_directories(folder + "-output");
+    return folder;
+}
+
+RunOptions Headless(const std::string& folder, const std::string& script, const std::string& clock) {
+    WriteFile(folder + "-output/script.txt", script);
+    RunOptions options;
+    options.environment = {{"BOOMVALE_DRIVER", "headless"},
+                           {"BOOMVALE_INPUT", folder + "-output/script.txt"},
+                           {"BOOMVALE_CLOCK", clock}};
+    return options;
+}
+
+RunResult RunBoomvale(const std::string& folder, const RunOptions& options) {
+    std::string outPath = folder + "-output/stdout", errPath = folder + "-output/stderr";
+    std::vector<std::string> argv = {BOOMVALE_BINARY};
+    argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<std::string> envp = ChildEnvironment(options);
+    std::vector<char*> argvPointers = Pointers(argv), envPointers = Pointers(envp);
+    std::string current = options.currentFolder.empty() ? folder : options.currentFolder;
+
+    pid_t child = fork();
+    if (child == 0) {
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || chdir(current.c_str()) != 0) _exit(127);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        if (options.fileSizeLimit != RLIM_INFINITY) {
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails like a full disk
+            rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        alarm(RunTimeLimitSeconds);
+        execve(argvPointers[0], argvPointers.data(), envPointers.data());
+        _exit(127);
+    }
+    RunResult result;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    result.out = ReadFile(outPath);
+    result.err = ReadFile(errPath);
+    return result;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string WithoutTypewriterBlocks(const std::string& out) {
+    const std::string block = "\xe2\x96\x88\b";  // U+2588 in UTF-8, then a backspace
+    std::string text;
+    for (size_t i = 0; i < out.size();) {
+        if (out.compare(i, block.size(), block) == 0) {
+            i += block.size();
+        } else {
+            text.push_back(out[i++]);
+        }
+    }
+    return text;
+}
+
+}  // namespace e2e

@@ -1,0 +1,47 @@
+// Runs the boomvale binary the way a player or a script would: in a folder of
+// its own as the current directory, with arguments and environment, and
+// collects what it wrote and how it ended.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct RunResult {
+    int exitCode = -1;   // -1 when it did not end normally (killed, crashed)
+    std::string out;     // everything on stdout
+    std::string err;     // everything on stderr
+};
+
+struct RunOptions {
+    std::vector<std::string> arguments;
+    // Set in the environment; every other BOOMVALE_ variable is removed. An
+    // empty value removes the variable.
+    std::map<std::string, std::string> environment;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    // The current directory of the run, when not the test's folder.
+    std::string currentFolder;
+};
+
+// A fresh, empty folder for one test.
+std::string FreshTestFolder();
+
+// Headless on the virtual clock at `clock`, with `script` as its input.
+RunOptions Headless(const std::string& folder, const std::string& script,
+                    const std::string& clock = "12:00:00");
+
+RunResult RunBoomvale(const std::string& folder, const RunOptions& options);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// The typewriter strikes a full block before each character and steps back
+// over it; what remains for the reader is the text itself.
+std::string WithoutTypewriterBlocks(const std::string& out);
+
+}  // namespace e2e
