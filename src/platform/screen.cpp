@@ -3,6 +3,7 @@
 // in the range of int, so positions are widened to 64 bits before any sum.
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -211,47 +212,89 @@ void DrawCircle(int x, int y, int r) {
     }
 }
 
-// Scan-line flood fill with an explicit stack of seeds and a visited map, so
-// it needs no recursion, ends even where the fill colour equals the border
-// colour or already lies inside the area, and touches each pixel a bounded
-// number of times.
+namespace {
+
+// Flood fill marks the pixels it has taken by bit 4, which no colour index has.
+constexpr uint8_t Taken = 0x10;
+constexpr uint64_t EveryByte = 0x0101010101010101ull;
+
+uint64_t EightPixels(const uint8_t* pixels) {
+    uint64_t word;
+    std::memcpy(&word, pixels, sizeof word);
+    return word;
+}
+
+// Eight pixels at once, so long open or taken runs cost one test per eight.
+bool EightOpen(const uint8_t* pixels, uint64_t borderWord) {
+    uint64_t word = EightPixels(pixels);
+    if (word & (0xF0 * EveryByte)) return false;  // some pixel taken already
+    uint64_t equal = word ^ borderWord;            // a zero byte where border
+    return ((equal - EveryByte) & ~equal & (0x80 * EveryByte)) == 0;
+}
+
+bool EightTaken(const uint8_t* pixels) {
+    return (EightPixels(pixels) & (Taken * EveryByte)) == Taken * EveryByte;
+}
+
+}  // namespace
+
+// Scan-line flood fill with an explicit stack of seeds, so it needs no
+// recursion. Pixels taken into the area are marked by bit 4 while the fill
+// runs, so it ends even where the fill colour equals the border colour or
+// already lies inside the area; one pass over the touched rows clears the
+// marks at the end.
 void FloodFill(int x, int y, int border) {
     if (!OnScreen(x, y)) return;
     uint8_t borderColour = ColourIndex(border);
-    uint8_t fill = theScreen.fillColour;
-    static uint8_t visited[ScreenHeight][ScreenWidth];
+    uint64_t borderWord = borderColour * EveryByte;
+    uint8_t marked = static_cast<uint8_t>(theScreen.fillColour | Taken);
+    auto open = [borderColour](uint8_t pixel) { return pixel < Taken && pixel != borderColour; };
+    if (!open(theScreen.pixels[y][x])) return;
     static std::vector<int> seeds;  // pairs x, y
-    std::memset(visited, 0, sizeof visited);
     seeds.clear();
-    auto open = [&](int px, int py) {
-        return !visited[py][px] && theScreen.pixels[py][px] != borderColour;
-    };
     seeds.push_back(x);
     seeds.push_back(y);
+    int top = y, bottom = y;
     while (!seeds.empty()) {
         int sy = seeds.back();
         seeds.pop_back();
         int sx = seeds.back();
         seeds.pop_back();
-        if (!open(sx, sy)) continue;
+        uint8_t* row = theScreen.pixels[sy];
+        if (!open(row[sx])) continue;
         int left = sx, right = sx;
-        while (left > 0 && open(left - 1, sy)) --left;
-        while (right < ScreenWidth - 1 && open(right + 1, sy)) ++right;
-        std::memset(&visited[sy][left], 1, static_cast<size_t>(right - left + 1));
-        std::memset(&theScreen.pixels[sy][left], fill, static_cast<size_t>(right - left + 1));
+        while (left >= 8 && EightOpen(row + left - 8, borderWord)) left -= 8;
+        while (left > 0 && open(row[left - 1])) --left;
+        while (right + 8 < ScreenWidth && EightOpen(row + right + 1, borderWord)) right += 8;
+        while (right < ScreenWidth - 1 && open(row[right + 1])) ++right;
+        std::memset(row + left, marked, static_cast<size_t>(right - left + 1));
+        top = std::min(top, sy);
+        bottom = std::max(bottom, sy);
+        // One seed for each run of open pixels next to the span, above and below.
         for (int ny = sy - 1; ny <= sy + 1; ny += 2) {
             if (ny < 0 || ny >= ScreenHeight) continue;
+            const uint8_t* next = theScreen.pixels[ny];
             bool inRun = false;
-            for (int nx = left; nx <= right; ++nx) {
-                bool isOpen = open(nx, ny);
+            int nx = left;
+            while (nx <= right) {
+                if (nx + 8 <= right + 1 &&
+                    (inRun ? EightOpen(next + nx, borderWord) : EightTaken(next + nx))) {
+                    nx += 8;
+                    continue;
+                }
+                bool isOpen = open(next[nx]);
                 if (isOpen && !inRun) {
                     seeds.push_back(nx);
                     seeds.push_back(ny);
                 }
                 inRun = isOpen;
+                ++nx;
             }
         }
     }
+    uint8_t* first = theScreen.pixels[top];
+    size_t count = static_cast<size_t>(bottom - top + 1) * ScreenWidth;
+    for (size_t i = 0; i < count; ++i) first[i] &= ColourCount - 1;
 }
 
 void DrawText(int x, int y, const std::string& text) {

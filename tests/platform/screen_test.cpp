@@ -613,18 +613,26 @@ TEST_F(ScreenTest, FillAlongTheEdgesReachesTheFirstAndLastColumnAndRow) {
 }
 
 // Scattered walls make many small and winding areas; every fill matches the
-// reference exactly.
+// reference exactly, whatever the border and fill colours are.
 TEST_F(ScreenTest, FillMatchesTheReferenceAmongScatteredWalls) {
+    struct Case {
+        int density, border, fill, ground;
+    };
     std::mt19937 random(99);
-    for (int density : {20, 40, 55}) {
-        platform::ClearDevice();
+    for (Case c : {Case{20, 13, 6, 0}, Case{40, 13, 6, 0}, Case{55, 13, 6, 0}, Case{35, 0, 15, 7},
+                   Case{45, 15, 15, 0}, Case{30, 9, 0, 0}}) {
+        platform::SetFillColour(c.ground);
+        platform::FillBar(0, 0, 639, 479);
         for (int y = 0; y < ScreenHeight; ++y)
             for (int x = 0; x < ScreenWidth; ++x)
-                if (static_cast<int>(random() % 100) < density) platform::PutPixel(x, y, 13);
-                else if (random() % 10 == 0) platform::PutPixel(x, y, 6);
+                if (static_cast<int>(random() % 100) < c.density) platform::PutPixel(x, y, c.border);
+                else if (random() % 10 == 0) platform::PutPixel(x, y, c.fill);
+                else if (random() % 10 == 0) platform::PutPixel(x, y, static_cast<int>(random() % 16));
         for (int seed = 0; seed < 3; ++seed) {
-            SCOPED_TRACE(::testing::Message() << "density " << density << " seed " << seed);
-            ExpectFillCovers(static_cast<int>(random() % 640), static_cast<int>(random() % 480), 13, 6);
+            SCOPED_TRACE(::testing::Message() << "density " << c.density << " border " << c.border
+                                              << " fill " << c.fill << " seed " << seed);
+            ExpectFillCovers(static_cast<int>(random() % 640), static_cast<int>(random() % 480),
+                             c.border, c.fill);
         }
     }
 }
