@@ -70,10 +70,10 @@ private:
     int64_t offSample_ = -1;      // a pending switch-off, -1 none
 };
 
-// Maps the audio callbacks onto the producer's clock. A buffer rendered now
-// plays its first sample `latencyUs` after now-minus-latency's events, that
-// is: the events of `latencyUs` ago are due. Consecutive buffers continue
-// each other exactly; only when the callbacks drift away by more than the
+// Maps the audio callbacks onto the producer's clock. Every event sounds a
+// fixed `latencyUs` after its stamp, so a buffer requested now starts with
+// the events stamped `latencyUs` ago. Consecutive buffers continue each
+// other exactly; only when the callbacks drift away by more than the
 // tolerance (a stall, a burst) does the timeline jump back in line.
 class SpeakerTimeline {
 public:
