@@ -474,3 +474,16 @@ TEST(HeadlessProgram, SameScriptSameSnapshotsSoundAndTextInEveryRun) {
         EXPECT_EQ(a, ReadFile(second + "/" + name)) << name;
     }
 }
+
+TEST(HeadlessSnapshotsDeath, SnapshotThatCannotBeWrittenEndsTheRun) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string folder = testsupport::FreshFolder("headless-snap-failure");
+    EXPECT_EXIT(
+        {
+            StartWithSnapshots("snap lost\n", folder);
+            std::filesystem::remove_all(folder);
+            KeyWaiting();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(2), "snapshot .*lost.png.*script line 1");
+}
