@@ -30,22 +30,14 @@ void PlotCopy(Wide x, Wide y, uint8_t colour) {
     if (OnScreen(x, y)) theScreen.pixels[y][x] = colour;
 }
 
-// Lines are the one place where the write mode counts.
-void PlotLinePixel(Wide x, Wide y) {
-    if (!OnScreen(x, y)) return;
-    uint8_t& pixel = theScreen.pixels[y][x];
-    if (theScreen.writeMode == WriteXor)
-        pixel = static_cast<uint8_t>(pixel ^ theScreen.drawColour);
-    else
-        pixel = theScreen.drawColour;
-}
-
-// round(step * minor / major) with halves rounded up, exact for any int line:
+// step * minor / major as quotient and remainder, exact for any int line:
 // step and minor are below 2^32, so their product fits in 64 bits unsigned.
-uint64_t MinorOffset(uint64_t step, uint64_t minor, uint64_t major) {
+struct Ratio {
+    uint64_t quotient, remainder;
+};
+Ratio StepRatio(uint64_t step, uint64_t minor, uint64_t major) {
     uint64_t product = step * minor;
-    uint64_t quotient = product / major, remainder = product % major;
-    return quotient + (2 * remainder >= major ? 1 : 0);
+    return Ratio{product / major, product % major};
 }
 
 Wide ClampWide(Wide v, Wide lo, Wide hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -95,12 +87,12 @@ void SetFillColour(int colour) { theScreen.fillColour = ColourIndex(colour); }
 void SetWriteMode(WriteMode mode) { theScreen.writeMode = mode == WriteXor ? WriteXor : WriteCopy; }
 void SetTextSize(int size) { theScreen.textSize = size >= 2 ? 2 : 1; }
 
-// Bresenham's line in closed form: along the major axis every step is one
-// pixel, and the minor offset is step * minor / major rounded to nearest.
-// The line always runs from the end with the smaller major coordinate, so a
-// line drawn either way round sets the same pixels. Only the steps whose major
-// coordinate lies on the screen are visited, so a line of any length costs at
-// most one screen width of work.
+// Bresenham's line: along the major axis every step is one pixel, and the
+// minor offset is step * minor / major rounded to nearest. The line always
+// runs from the end with the smaller major coordinate, so a line drawn either
+// way round sets the same pixels. Only the steps whose major coordinate lies
+// on the screen are visited, so a line of any length costs at most one screen
+// width of work. Lines are the one operation where XOR mode counts.
 void DrawLine(int x1, int y1, int x2, int y2) {
     Wide dx = Wide{x2} - x1, dy = Wide{y2} - y1;
     bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -115,17 +107,26 @@ void DrawLine(int x1, int y1, int x2, int y2) {
     Wide majorLimit = (xMajor ? ScreenWidth : ScreenHeight) - 1;
     Wide firstA = ClampWide(a1, 0, majorLimit), lastA = ClampWide(a2, 0, majorLimit);
     if (a2 < 0 || a1 > majorLimit) return;
+    // The minor offset is step * minor / major rounded, halves up; it is
+    // worked out once for the first visible step and then carried along.
+    uint64_t umajor = static_cast<uint64_t>(major), uminor = static_cast<uint64_t>(minor);
+    Ratio ratio = major > 0 ? StepRatio(static_cast<uint64_t>(firstA - a1), uminor, umajor)
+                            : Ratio{0, 0};
+    Wide minorLimit = (xMajor ? ScreenHeight : ScreenWidth) - 1;
+    uint8_t colour = theScreen.drawColour;
+    bool useXor = theScreen.writeMode == WriteXor;
     for (Wide a = firstA; a <= lastA; ++a) {
-        Wide step = a - a1;
-        Wide b = b1;
-        if (major > 0)
-            b += minorSign * static_cast<Wide>(MinorOffset(static_cast<uint64_t>(step),
-                                                           static_cast<uint64_t>(minor),
-                                                           static_cast<uint64_t>(major)));
-        if (xMajor)
-            PlotLinePixel(a, b);
-        else
-            PlotLinePixel(b, a);
+        Wide offset = static_cast<Wide>(ratio.quotient + (2 * ratio.remainder >= umajor ? 1 : 0));
+        Wide b = b1 + minorSign * (major > 0 ? offset : 0);
+        if (b >= 0 && b <= minorLimit) {
+            uint8_t& pixel = xMajor ? theScreen.pixels[b][a] : theScreen.pixels[a][b];
+            pixel = useXor ? static_cast<uint8_t>(pixel ^ colour) : colour;
+        }
+        ratio.remainder += uminor;
+        if (ratio.remainder >= umajor && major > 0) {
+            ratio.remainder -= umajor;
+            ++ratio.quotient;
+        }
     }
 }
 
@@ -163,14 +164,23 @@ namespace {
 // (v - 1/2)^2 < r^2 - u^2 <= (v + 1/2)^2, i.e. (2v - 1)^2 < 4g <= (2v + 1)^2.
 // Computing v directly lets the drawing visit only the columns that can fall
 // on the screen, however large the circle.
-Wide OctantRow(Wide radius, Wide u) {
-    Huge fourG = 4 * (static_cast<Huge>(radius) * static_cast<Huge>(radius) -
-                      static_cast<Huge>(u) * static_cast<Huge>(u));
-    Wide v = static_cast<Wide>(std::sqrt(static_cast<long double>(fourG)) / 2);
-    auto odd = [](Wide w) { return static_cast<Huge>(2 * w + 1) * static_cast<Huge>(2 * w + 1); };
+template <typename Unsigned, typename Real>
+Wide OctantRowIn(Wide radius, Wide u) {
+    Unsigned fourG = 4 * (static_cast<Unsigned>(radius) * static_cast<Unsigned>(radius) -
+                          static_cast<Unsigned>(u) * static_cast<Unsigned>(u));
+    Wide v = static_cast<Wide>(std::sqrt(static_cast<Real>(fourG)) / 2);
+    auto odd = [](Wide w) {
+        return static_cast<Unsigned>(2 * w + 1) * static_cast<Unsigned>(2 * w + 1);
+    };
     while (v > 0 && odd(v - 1) >= fourG) --v;  // (2v - 1)^2 must lie below 4g
     while (odd(v) < fourG) ++v;                 // (2v + 1)^2 must reach 4g
     return v;
+}
+
+// Radii below 2^30 keep every square within 64 bits; larger ones need 128.
+Wide OctantRow(Wide radius, Wide u) {
+    if (radius < (Wide{1} << 30)) return OctantRowIn<uint64_t, double>(radius, u);
+    return OctantRowIn<Huge, long double>(radius, u);
 }
 
 // The last column of the octant: the algorithm plots columns while the column
@@ -192,8 +202,23 @@ void DrawCircle(int x, int y, int r) {
         return;
     uint8_t colour = theScreen.drawColour;
     Wide end = OctantEnd(radius);
-    // The eight mirror images: (cx +- u, cy +- v) walk across columns, so only
-    // u that land on a column are visited; (cx +- v, cy +- u) walk across rows.
+    // A circle of ordinary size: each row of the octant once, eight mirror
+    // images, each clipped.
+    if (end < 2 * ScreenWidth) {
+        for (Wide u = 0; u <= end; ++u) {
+            Wide v = OctantRow(radius, u);
+            for (Wide sign = -1; sign <= 1; sign += 2) {
+                PlotCopy(cx + sign * u, cy - v, colour);
+                PlotCopy(cx + sign * u, cy + v, colour);
+                PlotCopy(cx - v, cy + sign * u, colour);
+                PlotCopy(cx + v, cy + sign * u, colour);
+            }
+        }
+        return;
+    }
+    // A huge one: the mirror images (cx +- u, cy +- v) walk across columns, so
+    // only u that land on a column are visited; (cx +- v, cy +- u) walk across
+    // rows.
     for (int sign = -1; sign <= 1; sign += 2) {
         Wide from = sign > 0 ? -cx : cx - (ScreenWidth - 1);
         Wide to = sign > 0 ? (ScreenWidth - 1) - cx : cx;

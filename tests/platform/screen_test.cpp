@@ -479,6 +479,23 @@ TEST_F(ScreenTest, ClippedCirclesAreTheVisiblePartOfTheWholeCircle) {
     }
 }
 
+// Big circles, of which only an arc crosses the screen, still set exactly the
+// midpoint pixels of that arc.
+TEST_F(ScreenTest, ArcsOfBigCirclesMatchTheMidpointAlgorithm) {
+    struct Case {
+        int x, y, r;
+    };
+    for (Case c : {Case{320, 1240, 1000}, Case{320, 2240, 2000}, Case{-2000, 240, 2100},
+                   Case{2500, 2400, 3000}, Case{-1500, -1500, 2200}, Case{900, -300, 1000}}) {
+        platform::ClearDevice();
+        platform::DrawCircle(c.x, c.y, c.r);
+        PointSet expected = Shifted(ReferenceCircle(c.x, c.y, c.r), 0, 0);  // cut to the screen
+        PointSet drawn = PixelsNot(0);
+        EXPECT_FALSE(drawn.empty()) << c.x << "," << c.y << " r " << c.r;
+        EXPECT_EQ(drawn, expected) << c.x << "," << c.y << " r " << c.r;
+    }
+}
+
 TEST_F(ScreenTest, HugeCirclesDrawOnlyWhatCrossesTheScreen) {
     // A circle around the whole screen leaves it empty.
     platform::DrawCircle(320, 240, 20000);
