@@ -74,6 +74,10 @@ struct SlotCase {
     int lowest, highest;
 };
 
+void PrintTo(const SlotCase& c, std::ostream* os) {
+    *os << int(c.players) << " players, position " << c.position;
+}
+
 class TankSlots : public BattleTest, public ::testing::WithParamInterface<SlotCase> {};
 
 TEST_P(TankSlots, EachTankHangsInItsSlot) {

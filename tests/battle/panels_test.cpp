@@ -44,6 +44,10 @@ struct BarCase {
     std::string windText, angleText;
 };
 
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << "wind " << c.wind << ", angle " << c.angle;
+}
+
 class InfoBarValues : public BattleTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(InfoBarValues, ShowWindAndElevationWithArrows) {

@@ -94,6 +94,9 @@ TEST_F(BattleTest, SnapshotsOfTheBattlefield) {
     DrawTank(5, 0, PoseStanding);
     hanging.Y = static_cast<int16_t>(hanging.Y - 80);
     DrawTank(5, 1, PoseHanging);
+    // Weakened tanks show their dimmed colour when next drawn standing, as after a shot.
+    DrawTank(6, 1, PoseStanding);
+    DrawTank(7, 1, PoseStanding);
     TurnPosition = 10;  // player 1 is on turn
     ShowInfoBar(CurrentPlayer());
     Snap(folder, "2-keyboard");

@@ -48,6 +48,8 @@ struct CreditCase {
     int16_t credit;
 };
 
+void PrintTo(const CreditCase& c, std::ostream* os) { *os << "shooter " << int(c.shooter); }
+
 class FallDamage : public BattleTest, public ::testing::WithParamInterface<CreditCase> {};
 
 TEST_P(FallDamage, ThirtyNineRowsFromFullStrengthLeave81) {

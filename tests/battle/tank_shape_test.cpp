@@ -90,6 +90,8 @@ struct FlagCase {
     int clothLeft, clothRight;  // columns relative to X
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << "wind " << c.wind; }
+
 class WhiteFlag : public BattleTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(WhiteFlag, BlowsWithTheWindAndReplacesTheBarrel) {

@@ -72,6 +72,10 @@ struct SizeCase {
     int endX, endY;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << "type " << int(c.direction) << " length " << c.length;
+}
+
 class FractalSizes : public HeadlessTest, public ::testing::WithParamInterface<SizeCase> {};
 
 }  // namespace
