@@ -103,7 +103,9 @@ void DrawCursorOverlay(uint32_t* argb, int x, int y) {
 
 bool WritePng(const std::string& path, const uint32_t* argb, int width, int height,
               std::string& error) {
-    if (!argb || width <= 0 || height <= 0 || width > 65535 || height > 65535) {
+    // Far beyond any screen: refused rather than a buffer of gigabytes.
+    constexpr int LargestSide = 8192;
+    if (!argb || width <= 0 || height <= 0 || width > LargestSide || height > LargestSide) {
         error = "cannot write " + path + ": no image to write";
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,22 @@ TEST(WritePng, ReportsFailuresInsteadOfWriting) {
                           {folder, argb.data(), 2, 2},  // a folder, not a file
                           {folder + "/null.png", nullptr, 2, 2},
                           {folder + "/empty.png", argb.data(), 0, 2},
-                          {folder + "/negative.png", argb.data(), 2, -1}};
+                          {folder + "/negative.png", argb.data(), 2, -1},
+                          {folder + "/huge.png", argb.data(), 1 << 20, 1 << 20}};
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(platform::WritePng(c.path, c.pixels, c.width, c.height, error)) << c.path;
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
     }
+}
+
+// A device that takes no data (a full disk) is an error, not a success.
+TEST(WritePng, ReportsAWriteThatFailsOnTheWay) {
+    if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    std::vector<uint32_t> argb(FramePixels, 0xFF00FF00u);
+    std::string error;
+    EXPECT_FALSE(platform::WritePng("/dev/full", argb.data(), ScreenWidth, ScreenHeight, error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
 }
 
 TEST(CursorOverlay, ArrowHasItsTipAtThePointWithBlackOutlineAndWhiteInside) {
