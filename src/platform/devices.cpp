@@ -191,8 +191,9 @@ void WaitVerticalRetrace() {
 
 void WaitForInput() {
     if (input::QuitWasThrown()) return;
-    TheBackend().Pump();
     ThrowIfQuitRequested();
+    // The backend takes the input itself: a pump here could take a button's
+    // press that the backend's wait would then overtake with its release.
     if (KeysPending() > 0) return;
     TheBackend().WaitForInput();
     ThrowIfQuitRequested();

@@ -323,6 +323,49 @@ TEST(HeadlessEvents, MouseMovesPressesAndClicks) {
     EXPECT_EQ(buttons, 0);
 }
 
+namespace {
+
+bool ButtonDown() {
+    int x, y, buttons;
+    MouseGetState(x, y, buttons);
+    return buttons != 0;
+}
+
+// Idles like a key reader until a key or a button arrives: true for a button.
+bool WaitForKeyOrButton() {
+    while (!KeyWaiting() && !ButtonDown()) WaitForInput();
+    return !KeyWaiting();
+}
+
+}  // namespace
+
+TEST(HeadlessEvents, ReaderWaitingForInputSeesEveryClick) {
+    for (const char* script : {"click 10 20 left\n", "wait 300\nclick 10 20 left\n",
+                               "mouse 10 20\npress left\nwait 1\nrelease left\n",
+                               "key a\nclick 10 20 left\n"}) {
+        testsupport::StartHeadless(script);
+        while (KeyWaiting()) ReadKey();
+        EXPECT_TRUE(WaitForKeyOrButton()) << script;
+        EXPECT_EQ(Mouse().x, 10) << script;
+        EXPECT_EQ(Mouse().y, 20) << script;
+    }
+}
+
+TEST(HeadlessEvents, WaitForInputReturnsWithAClickBeforeItsRelease) {
+    testsupport::StartHeadless("wait 100\nclick 10 20 left\n");
+    EXPECT_FALSE(KeyWaiting());
+    SleepMilliseconds(200);  // busy elsewhere; the click falls due meanwhile
+    WaitForInput();          // takes the click and returns before passing time
+    EXPECT_TRUE(ButtonDown());
+}
+
+TEST(HeadlessEvents, ButtonChangesWithoutWaitAreEachSeenByOnePoll) {
+    testsupport::StartHeadless("press left\nrelease left\npress right\nrelease right\n");
+    std::vector<bool> seen;
+    for (int i = 0; i < 5; ++i) seen.push_back(ButtonDown());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, false}));
+}
+
 TEST(HeadlessEvents, LongTextWaitsForRoomInsteadOfLosingKeys) {
     std::string text(KeyBufferSize + 20, 'q');
     text[KeyBufferSize + 19] = 'z';

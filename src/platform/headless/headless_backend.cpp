@@ -79,21 +79,16 @@ public:
         elapsed_ = (frame * 1000000 + FramesPerSecond - 1) / FramesPerSecond;
     }
 
-    void Pump() override {
-        while (next_ < events_.size()) {
-            if (!TakeEvent(events_[next_])) return;
-            ++next_;
-        }
-    }
+    void Pump() override { TakeEvents(); }
 
     void WaitForInput() override {
-        Pump();
-        if (KeysPending() > 0) return;
+        // Whatever arrived, the program looks at it before time passes.
+        if (TakeEvents() || KeysPending() > 0) return;
         if (next_ < events_.size()) {
             // Only a running wait can hold the script back when no key is
             // pending: let its time pass and take what follows.
             if (waitStarted_ && elapsed_ < waitEnd_) elapsed_ = waitEnd_;
-            Pump();
+            TakeEvents();
             return;
         }
         RequestQuit();
@@ -104,6 +99,28 @@ public:
     void SpeakerOff() override { LogSpeaker("off"); }
 
 private:
+    // Takes the events that are due, in order; true when it took any. A
+    // button's press or release ends the batch, so the program sees every
+    // change of the buttons at least once even without a wait between them.
+    bool TakeEvents() {
+        bool took = false;
+        while (next_ < events_.size()) {
+            const ScriptEvent& event = events_[next_];
+            if (!TakeEvent(event)) break;
+            ++next_;
+            took = true;
+            if (event.kind == headless::EventPress || event.kind == headless::EventRelease) {
+                // A wait right after the change still counts from now.
+                if (next_ < events_.size() && events_[next_].kind == headless::EventWait &&
+                    TakeEvent(events_[next_])) {
+                    ++next_;
+                }
+                break;
+            }
+        }
+        return took;
+    }
+
     // Acts on one event; false when it must wait (its time has not come,
     // the key buffer is full, or keys are still to be read before a snap).
     bool TakeEvent(const ScriptEvent& event) {
