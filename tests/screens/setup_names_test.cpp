@@ -97,7 +97,8 @@ TEST_F(NamesPage, TheNameIsDrawnInThePlayersColour) {
     EXPECT_THROW(RunSetup(), platform::QuitRequested);
     // Player 1 done: no cursor; player 2 still typing: with it.
     EXPECT_EQ(TextMismatches(120, 90, "Alice", 1, 2), 0);
-    EXPECT_EQ(TextMismatches(121, 91 + 1, "Alice", 14, 2) > 0, true);
+    // Its shadow shows below and right of the letters.
+    EXPECT_GT(CountColour(120, 90, 120 + 5 * 16, 106, 14), 0);
     EXPECT_EQ(CountColour(120 + 5 * 16, 90, 120 + 6 * 16 - 1, 105, 1), 0);
     EXPECT_EQ(TextMismatches(120, 125, "Bo_", 2, 2), 0);
 }
