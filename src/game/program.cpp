@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int ExitFailure = 1;
+constexpr int ConsoleNormalColour = 7;
 
 void ReportError(const std::string& message) { std::fprintf(stderr, "boomvale: %s\n", message.c_str()); }
 
@@ -32,6 +33,17 @@ void PlayMatches() {
         SetStandardPalette();
         RunMatches();
     } catch (const platform::QuitRequested&) {
+    }
+}
+
+// Ctrl+C while the farewell is typed cuts it short; the text screen gets its
+// normal colour back all the same.
+void SayFarewell() {
+    try {
+        Farewell();
+    } catch (const platform::QuitRequested&) {
+        platform::ConsoleSetColour(ConsoleNormalColour);
+        platform::ConsoleWriteText("\r\n");
     }
 }
 
@@ -55,7 +67,7 @@ int RunFrame() {
     PlayMatches();
     SaveScoreTable();
     platform::CloseGraphics();
-    Farewell();
+    SayFarewell();
     return 0;
 }
 
