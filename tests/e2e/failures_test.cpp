@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "run_boomvale.h"
@@ -70,6 +71,27 @@ TEST(FailuresEndToEndTest, AFolderThatCannotBeWrittenToStillPlays) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(Contains(e2e::WithoutTypewriterBlocks(run.out), "BoomVale V2.07"));
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+C in the terminal ends the game in a real (here: SDL's dummy) window
+// the way its last match ends: the lucky shots saved, the farewell written.
+TEST(QuitEndToEndTest, CtrlCSavesTheTableAndSaysFarewell) {
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options;
+    options.environment = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    int pid = e2e::StartBoomvale(folder, options);
+    ASSERT_GT(pid, 0);
+    bool ready = e2e::WaitForSignalHandler(pid, SIGINT);
+    kill(pid, SIGINT);
+    e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+    ASSERT_TRUE(ready) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(e2e::WithoutTypewriterBlocks(run.out).find("BoomVale V2.07\n\r"), std::string::npos) << run.out;
+    EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u);
 }
 
 }  // namespace

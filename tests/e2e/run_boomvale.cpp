@@ -64,6 +64,10 @@ RunOptions Headless(const std::string& folder, const std::string& script, const 
 }
 
 RunResult RunBoomvale(const std::string& folder, const RunOptions& options) {
+    return FinishBoomvale(folder, StartBoomvale(folder, options));
+}
+
+int StartBoomvale(const std::string& folder, const RunOptions& options) {
     std::string outPath = folder + "-output/stdout", errPath = folder + "-output/stderr";
     std::vector<std::string> argv = {BOOMVALE_BINARY};
     argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
@@ -87,6 +91,11 @@ RunResult RunBoomvale(const std::string& folder, const RunOptions& options) {
         execve(argvPointers[0], argvPointers.data(), envPointers.data());
         _exit(127);
     }
+    return child;
+}
+
+RunResult FinishBoomvale(const std::string& folder, int child) {
+    std::string outPath = folder + "-output/stdout", errPath = folder + "-output/stderr";
     RunResult result;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
@@ -94,6 +103,25 @@ RunResult RunBoomvale(const std::string& folder, const RunOptions& options) {
     result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
+}
+
+bool WaitForSignalHandler(int pid, int signal) {
+    // The mask of caught signals in /proc; polled, as the program gives no
+    // other sign that it is ready.
+    constexpr int Polls = 1000;
+    constexpr useconds_t PollMicroseconds = 10000;
+    for (int poll = 0; poll < Polls; ++poll) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("SigCgt:", 0) != 0) continue;
+            unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            if (mask & (1ULL << (signal - 1))) return true;
+        }
+        if (!status.is_open()) return false;
+        usleep(PollMicroseconds);
+    }
+    return false;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -35,6 +35,12 @@ RunOptions Headless(const std::string& folder, const std::string& script,
                     const std::string& clock = "12:00:00");
 
 RunResult RunBoomvale(const std::string& folder, const RunOptions& options);
+// The same in two halves, for a test that acts on the running program.
+int StartBoomvale(const std::string& folder, const RunOptions& options);  // the process id
+RunResult FinishBoomvale(const std::string& folder, int pid);
+// Waits until the program has its handler for `signal` installed; false if
+// it ended or took too long.
+bool WaitForSignalHandler(int pid, int signal);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
