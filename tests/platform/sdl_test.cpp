@@ -292,6 +292,7 @@ TEST_F(SdlBackendTest, ButtonsSetTheDriverBits) {
         {SDL_BUTTON_LEFT, false, 2},   {SDL_BUTTON_RIGHT, false, 0}, {SDL_BUTTON_RIGHT, true, 2},
     };
     for (const Step& s : steps) {
+        platform::SleepMilliseconds(60);  // a player's pace: no click is held back
         Button(s.button, s.down);
         int x, y, buttons;
         MousePosition(x, y, buttons);
@@ -306,6 +307,8 @@ TEST_F(SdlBackendTest, LosingTheFocusLetsTheButtonsGo) {
     event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     Push(event);
     int x, y, buttons;
+    MousePosition(x, y, buttons);  // the press itself is seen first
+    EXPECT_EQ(buttons, 1);
     MousePosition(x, y, buttons);
     EXPECT_EQ(buttons, 0);
 }
@@ -384,3 +387,35 @@ TEST(SdlBackendOpen, UnavailableDisplayIsACleanFailure) {
 }
 
 }  // namespace
+
+// A quick click or a touchpad tap brings its press and release in one batch
+// of events, milliseconds apart; the program polls the button's state, so the
+// press must be seen, and stay down long enough for a loop to look twice.
+TEST_F(SdlBackendTest, QuickClickIsSeenAndHeldDownForTheShortestClick) {
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    Button(SDL_BUTTON_RIGHT, true);
+    int x, y, buttons;
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(buttons, 1);
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(buttons, 1) << "released before the shortest click";
+    platform::SleepMilliseconds(60);
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+    MousePosition(x, y, buttons);
+    EXPECT_EQ(buttons, 2) << "the events behind the release follow it";
+}
+
+TEST_F(SdlBackendTest, WaitingForInputEndsWhenAHeldReleaseFallsDue) {
+    Button(SDL_BUTTON_LEFT, true);
+    Button(SDL_BUTTON_LEFT, false);
+    int x, y, buttons;
+    MousePosition(x, y, buttons);
+    ASSERT_EQ(buttons, 1);
+    for (int i = 0; i < 20 && buttons != 0; ++i) {
+        platform::WaitForInput();
+        MousePosition(x, y, buttons);
+    }
+    EXPECT_EQ(buttons, 0);
+}

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/input_state.h"
@@ -34,9 +35,12 @@ public:
     void SpeakerOff() override { speaker_.Off(); }
 
 private:
-    void HandleEvent(const SDL_Event& event);
+    // Returns true for a mouse button change.
+    bool HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
-    // Waits for one event at most `ms` milliseconds, then takes all pending.
+    // Takes the pending events, stopping after a button change.
+    void TakeEvents();
+    // Waits for one event at most `ms` milliseconds, then takes the pending.
     void WaitEvents(int ms);
     // Lets time pass until `untilUs` (steady clock), presenting frames and
     // taking events on the way. Without `reach`, stops short when less than
@@ -54,6 +58,12 @@ private:
     bool open_ = false;
     int64_t lastFrameTick_ = -1;  // the frame tick last presented or found unchanged
     bool redraw_ = false;         // the window needs its picture again
+    // A button changed since the program last polled: further events wait in
+    // SDL's queue until it polls again, so a press and its release that come
+    // in one batch (a touchpad tap, a quick click) are both seen. A release
+    // that came too soon after its press is held back as well, and the
+    // events behind it wait with it.
+    bool buttonChanged_ = false;
 };
 
 bool SdlBackend::Open(std::string& error) {
@@ -115,8 +125,8 @@ void SdlBackend::WaitRetrace() {
 
 void SdlBackend::Pump() {
     if (!open_) return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    buttonChanged_ = false;
+    TakeEvents();
     mouse_.UpdateCapture(window_.HasFocus(), pacing_.SteadyUs());
     PresentIfDue();
 }
@@ -129,6 +139,7 @@ void SdlBackend::WaitForInput() {
         return;
     }
     PresentIfDue();
+    if (buttonChanged_) return;  // the program has not seen that change yet
     WaitEvents(static_cast<int>((untilFrame + 999) / 1000));
     mouse_.UpdateCapture(window_.HasFocus(), pacing_.SteadyUs());
     PresentIfDue();
@@ -151,11 +162,40 @@ void SdlBackend::WaitUntil(int64_t untilUs, bool reach) {
     }
 }
 
+void SdlBackend::TakeEvents() {
+    int64_t dueUs;
+    if (mouse_.ReleaseHeld(dueUs)) {
+        if (mouse_.ApplyDueRelease(pacing_.SteadyUs())) buttonChanged_ = true;
+        return;
+    }
+    // Events are taken with SDL_PeepEvents, not SDL_PollEvent: a poll loop
+    // left early would leave SDL's end-of-poll marker at the head of the
+    // queue and hide the events behind it from the next poll.
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (!buttonChanged_ &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if (HandleEvent(event)) buttonChanged_ = true;
+}
+
 void SdlBackend::WaitEvents(int ms) {
+    int64_t dueUs;
+    if (mouse_.ReleaseHeld(dueUs) && !buttonChanged_) {
+        // Sleep until the held release falls due (or the wait ends).
+        int64_t left = dueUs - pacing_.SteadyUs();
+        int64_t sleepMs = std::min<int64_t>(ms > 0 ? ms : 1, (left + 999) / 1000);
+        if (sleepMs > 0) SDL_Delay(static_cast<Uint32>(sleepMs));
+        TakeEvents();
+        return;
+    }
+    if (buttonChanged_) {
+        SDL_Delay(static_cast<Uint32>(ms > 0 ? ms : 1));
+        return;
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms > 0 ? ms : 1)) {
-        HandleEvent(event);
-        while (SDL_PollEvent(&event)) HandleEvent(event);
+        if (HandleEvent(event)) buttonChanged_ = true;
+        TakeEvents();
     }
 }
 
@@ -171,7 +211,7 @@ void SdlBackend::PresentIfDue() {
     redraw_ = false;
 }
 
-void SdlBackend::HandleEvent(const SDL_Event& event) {
+bool SdlBackend::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         RequestQuit();
@@ -193,14 +233,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        mouse_.Button(event.button);
-        break;
+        return mouse_.Button(event.button, pacing_.SteadyUs());
     case SDL_WINDOWEVENT:
         HandleWindowEvent(event.window);
         break;
     default:
         break;
     }
+    return false;
 }
 
 void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {

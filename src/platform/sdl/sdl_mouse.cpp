@@ -11,12 +11,35 @@ void SdlMouse::Motion(const SDL_MouseMotionEvent& event) {
     if (event.xrel != 0 || event.yrel != 0) MoveMouseBy(event.xrel, event.yrel);
 }
 
-void SdlMouse::Button(const SDL_MouseButtonEvent& event) {
+bool SdlMouse::Button(const SDL_MouseButtonEvent& event, int64_t nowUs) {
     int bit = event.button == SDL_BUTTON_LEFT ? 0 : event.button == SDL_BUTTON_RIGHT ? 1 : -1;
-    if (bit >= 0) SetMouseButton(bit, event.state == SDL_PRESSED);
+    if (bit < 0) return false;
+    bool down = event.state == SDL_PRESSED;
+    if (down) {
+        pressedAtUs_[bit] = nowUs;
+    } else if (nowUs - pressedAtUs_[bit] < ShortestClickUs) {
+        heldReleaseBit_ = bit;
+        heldReleaseDueUs_ = pressedAtUs_[bit] + ShortestClickUs;
+        return true;
+    }
+    SetMouseButton(bit, down);
+    return true;
+}
+
+bool SdlMouse::ReleaseHeld(int64_t& dueUs) const {
+    dueUs = heldReleaseDueUs_;
+    return heldReleaseBit_ >= 0;
+}
+
+bool SdlMouse::ApplyDueRelease(int64_t nowUs) {
+    if (heldReleaseBit_ < 0 || nowUs < heldReleaseDueUs_) return false;
+    SetMouseButton(heldReleaseBit_, false);
+    heldReleaseBit_ = -1;
+    return true;
 }
 
 void SdlMouse::FocusLost() {
+    heldReleaseBit_ = -1;
     SetMouseButton(0, false);
     SetMouseButton(1, false);
 }

@@ -13,11 +13,21 @@ namespace platform {
 // cursor can reach every edge; it is let go when the cursor has been off
 // this long (a hide for drawing lasts far less).
 constexpr int64_t MouseReleaseDelayUs = 1000000;
+// A button stays down at least this long: the game polls the button's state,
+// and a quick click or a touchpad tap whose release comes a few milliseconds
+// after its press would otherwise be gone before a loop looked twice.
+constexpr int64_t ShortestClickUs = 50000;
 
 class SdlMouse {
 public:
     void Motion(const SDL_MouseMotionEvent& event);
-    void Button(const SDL_MouseButtonEvent& event);
+    // Returns true when the driver's left or right button changed, or when
+    // a release came too soon after its press and is held back.
+    bool Button(const SDL_MouseButtonEvent& event, int64_t nowUs);
+    // A release held back: true, with the time it falls due.
+    bool ReleaseHeld(int64_t& dueUs) const;
+    // Applies a held release once it is due; true when it did.
+    bool ApplyDueRelease(int64_t nowUs);
     // The window lost the focus: a button let go elsewhere sends no release.
     void FocusLost();
     // Holds or lets go of the pointer as the game's cursor comes and goes.
@@ -26,6 +36,9 @@ public:
 
 private:
     bool captured_ = false;
+    int64_t pressedAtUs_[2] = {0, 0};
+    int heldReleaseBit_ = -1;
+    int64_t heldReleaseDueUs_ = 0;
     int64_t cursorLastShownUs_ = -MouseReleaseDelayUs;  // never shown yet
 };
 
