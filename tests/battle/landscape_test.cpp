@@ -1,9 +1,13 @@
 // The landscape: every column has a surface inside its rows, solid ground
 // below it and sky above it (the fill never leaks), and the tanks hang in
-// their slots.
+// their slots; the walk and the places follow the generator's numbers in
+// their order and count.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <set>
+#include <vector>
 
 #include "battle/landscape.h"
 #include "battle/tanks.h"
@@ -120,6 +124,90 @@ TEST_F(BattleTest, DemonstrationAndSlowMachinesPlaceTanksJustAboveTheGround) {
         for (int k = 1; k <= PlayerCount; ++k) {
             const PlayerRecord& tank = Players[TurnOrder[k]];
             EXPECT_EQ(tank.Y, std::max(87, SurfaceY[tank.X] - 15));
+        }
+    }
+}
+
+namespace {
+
+// The seed the generator takes from the clock now.
+uint64_t ClockSeed() {
+    platform::TimeOfDay t = platform::GetTimeOfDay();
+    return ((uint64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 100 + t.hundredth;
+}
+
+int RoundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
+
+int ClampRow(int y) { return std::clamp(y, 88, 470); }
+
+// The surface the walk must give for the numbers the generator yields after
+// seeding from the clock (both seedings fall in the same hundredth): the draws
+// in their order and count, the clamps, the rounding and the last stretch.
+std::vector<int> ExpectedSurface(uint64_t seed) {
+    std::vector<int> surface(FieldRight + 1, -1);
+    platform::SeedRandom(seed);
+    int maxStep = platform::Random(40) + 10;
+    double wobble = platform::RandomReal() + 0.3;
+    int y = 445 - platform::Random(206);
+    double heading = platform::RandomReal() * std::numbers::pi / 2 - std::numbers::pi / 4;
+    double stepLength = platform::Random(maxStep) + 5;
+    surface[FieldLeft] = y;
+    int px = FieldLeft, py = y, x = FieldLeft;
+    platform::SeedRandom(seed);
+    do {
+        x = px + RoundHalfAway(std::cos(heading) * stepLength);
+        y = py + RoundHalfAway(std::sin(heading) * stepLength);
+        if (y != ClampRow(y)) heading = 0;
+        y = ClampRow(y);
+        double slope = static_cast<double>(y - py) / (x - px);
+        for (int i = px; i <= x; ++i) surface[i] = py + RoundHalfAway((i - px) * slope);
+        stepLength = platform::Random(maxStep) + 5;
+        heading = (platform::RandomReal() * wobble + heading) - wobble / 2;
+        if (heading < -1.2) heading = -1.0;
+        if (heading > 1.2) heading = 1.0;
+        px = x;
+        py = y;
+    } while (x <= 630 - maxStep);
+    y = ClampRow(py + RoundHalfAway(std::sin(heading) * stepLength));
+    double slope = static_cast<double>(y - py) / (FieldRight - px);
+    for (int i = px; i <= FieldRight; ++i) surface[i] = py + RoundHalfAway((i - px) * slope);
+    return surface;
+}
+
+}  // namespace
+
+TEST_F(BattleTest, WalkFollowsTheGeneratorsNumbersStepByStep) {
+    for (int i = 0; i < 50; ++i) {
+        LetTimePass(i);
+        platform::ClearDevice();
+        std::vector<int> expected = ExpectedSurface(ClockSeed());
+        GenerateLandscape();
+        for (int x = FieldLeft; x <= FieldRight; ++x) {
+            ASSERT_EQ(SurfaceY[x], expected[x]) << "landscape " << i << ", column " << x;
+        }
+        // The right side runs from the last surface row down to the floor.
+        for (int y = expected[FieldRight]; y <= FieldBottom; ++y) {
+            ASSERT_EQ(platform::GetPixel(FieldRight, y), 13) << "landscape " << i << ", row " << y;
+        }
+    }
+}
+
+TEST_F(BattleTest, TanksTakeTheirPlacesFromTheGeneratorsNumbers) {
+    PlayerCount = 7;
+    for (int k = 1; k <= PlayerCount; ++k) TurnOrder[k] = static_cast<uint8_t>(1 + (k * 3) % 7);
+    for (int i = 0; i < 20; ++i) {
+        LetTimePass(i);
+        platform::ClearDevice();
+        GenerateLandscape();
+        platform::SeedRandom(ClockSeed());
+        int spacing = 631 / 7;
+        int expected[8] = {};
+        for (int k = 1; k <= 7; ++k) {
+            expected[k] = 4 + k * spacing - spacing / 2 + platform::Random(spacing / 2) - spacing / 4;
+        }
+        PlaceTanks();
+        for (int k = 1; k <= 7; ++k) {
+            ASSERT_EQ(Players[TurnOrder[k]].X, expected[k]) << "position " << k;
         }
     }
 }

@@ -1,6 +1,12 @@
 // Tanks whose ground is gone: what stays, what slides off an edge, falling
 // damage and who is credited with it, parachutes, quake marks, and the
 // landing at the start of a game.
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "battle/tanks.h"
 #include "battle_fixture.h"
 #include "platform/devices.h"
@@ -15,6 +21,44 @@ void Floor(int row) { battletest::PaintGround(FieldLeft, row, FieldRight, FieldB
 
 // On the battlefield (the information bar shows the name in the same colour).
 int PixelsOfPlayer(uint8_t p) { return battletest::CountColour(0, 59, 639, 479, p); }
+
+// One line of the speaker's log: virtual milliseconds, and a frequency or 0
+// for "off".
+struct SpeakerEvent {
+    long long ms;
+    unsigned hz;
+};
+
+std::vector<SpeakerEvent> ReadSpeakerLog(const std::string& path) {
+    std::vector<SpeakerEvent> events;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long long ms = 0;
+        std::string what;
+        fields >> ms >> what;
+        events.push_back({ms, what == "off" ? 0u : static_cast<unsigned>(std::stoul(what))});
+    }
+    return events;
+}
+
+// The frequencies sounded, in order, without the silences.
+std::vector<unsigned> Tones(const std::vector<SpeakerEvent>& events) {
+    std::vector<unsigned> tones;
+    for (const SpeakerEvent& e : events) {
+        if (e.hz != 0) tones.push_back(e.hz);
+    }
+    return tones;
+}
+
+// from, from + step, ... up to the last value short of `to`.
+void AddRun(std::vector<unsigned>& tones, int from, int to, int step) {
+    for (int f = from; step > 0 ? f < to : f > to; f += step) tones.push_back(static_cast<unsigned>(f));
+}
+
+// Milliseconds of `units` units of BusyWait.
+long long BusyMilliseconds(int units) { return std::llround(units * BusyUnitMicroseconds / 1000); }
 
 }  // namespace
 
@@ -144,4 +188,66 @@ TEST_F(BattleTest, OpeningLandsEveryTankAndSwingsItsBarrelUp) {
     EXPECT_EQ(platform::GetPixel(500, 299 - 9), 3);       // the flag's pole
     EXPECT_EQ(platform::GetPixel(500, 299 - 13), 15);     // its cloth, hanging in calm air
     EXPECT_EQ(battletest::CountColour(0, 0, 639, 270, 1), 0);
+}
+
+TEST(DestroyTankSequence, FadesWithRisingAndFallingTonesThenASweep) {
+    std::string log = testsupport::FreshFolder("battle-destroy-tones") + "/speaker.log";
+    battletest::StartBattleScreen(log);
+    SoundFx = 1;
+    PlayerCount = 2;
+    TanksAlive = 2;
+    battletest::SetUpPlayer(1, TankX, TankY);
+    Players[1].Men = 0;
+    DestroyTank(1);
+    platform::CloseGraphics();
+    std::vector<SpeakerEvent> events = ReadSpeakerLog(log);
+
+    // 300 to 600 Hz rising, the same falling, then the sweep from 900 Hz down.
+    std::vector<unsigned> expected;
+    AddRun(expected, 300, 620, 20);
+    AddRun(expected, 600, 280, -20);
+    AddRun(expected, 900, 200, -2);
+    EXPECT_EQ(Tones(events), expected);
+    // Every tone of the rise and the fall is followed by a silence.
+    for (size_t i = 0; i < 32; ++i) {
+        ASSERT_LT(2 * i + 1, events.size());
+        EXPECT_EQ(events[2 * i + 1].hz, 0u) << "after tone " << i;
+    }
+    // The pause of 100 units between rise and fall; the fade of 16 x 50 units
+    // into the sky colour between the last tone of the fall and the sweep.
+    EXPECT_NEAR(events[32].ms - events[31].ms, BusyMilliseconds(100), 1);
+    size_t sweep = 0;
+    while (events[sweep].hz != 900) ++sweep;
+    EXPECT_NEAR(events[sweep].ms - events[62].ms, BusyMilliseconds(800), 1);
+
+    EXPECT_EQ(TanksAlive, 1);
+    EXPECT_EQ(PixelsOfPlayer(1), 0);
+    platform::ColourRegister colour = platform::GetColourRegister(1);
+    EXPECT_EQ(colour.red, StandardPalette.Red[1]);
+    EXPECT_EQ(colour.green, StandardPalette.Green[1]);
+    EXPECT_EQ(colour.blue, StandardPalette.Blue[1]);
+}
+
+TEST(OpeningTones, SweepThenOneToneADegreeOrTheFlagsSweep) {
+    std::string log = testsupport::FreshFolder("battle-opening-tones") + "/speaker.log";
+    battletest::StartBattleScreen(log);
+    SoundFx = 1;
+    PlayerCount = 3;
+    battletest::SetUpPlayer(1, 100, 87, 12);
+    battletest::SetUpPlayer(2, 300, 87, 0);   // no swing, no tone
+    battletest::SetUpPlayer(3, 500, 87, 90);
+    Players[3].Ammo[1] = 0;  // out of weapons: the flag's sweep instead of a swing
+    Floor(300);
+    for (uint8_t p = 1; p <= 3; ++p) DrawTank(p, 1, PoseHanging);
+    SettleTanks(0, 0);
+    platform::CloseGraphics();
+
+    std::vector<unsigned> expected;
+    AddRun(expected, 400, 700, 10);
+    AddRun(expected, 105, 161, 5);  // 100 + 5j for j = 1..12
+    AddRun(expected, 400, 700, 10);
+    AddRun(expected, 400, 700, 10);
+    AddRun(expected, 800, 1500, 10);
+    EXPECT_EQ(Tones(ReadSpeakerLog(log)), expected);
+    EXPECT_EQ(platform::GetPixel(100 + 10, 299 - 5 - 2), 1);  // the barrel at 12 degrees
 }
