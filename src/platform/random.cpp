@@ -1,9 +1,8 @@
 // The program's random generator: xoshiro256**, seeded through splitmix64.
-// Randomize seeds it from the time of day, which headless is the virtual
-// clock, so scripted runs repeat exactly.
+// Randomize seeds it from the time of day in hundredths, which headless is
+// the virtual clock, so scripted runs repeat exactly.
 #include <cstdint>
 
-#include "platform/backend.h"
 #include "platform/device_parts.h"
 #include "platform/devices.h"
 
@@ -49,9 +48,11 @@ void SeedRandom(uint64_t seed) {
 }
 
 void Randomize() {
-    // Microseconds since midnight: the hundredths alone would repeat the
-    // sequence for seedings close together.
-    SeedRandom(static_cast<uint64_t>(TheBackend().Now()));
+    // The time of day to the hundredth, as the PC's clock gave it: seedings
+    // within the same hundredth of a second repeat the same numbers (the
+    // earthquake's forks show it).
+    TimeOfDay t = GetTimeOfDay();
+    SeedRandom(((uint64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 100 + t.hundredth);
 }
 
 int Random(int n) {

@@ -278,3 +278,27 @@ TEST(DevicesRandom, RandomizeFollowsTheVirtualClock) {
     EXPECT_EQ(run("09:00:00"), a);
     EXPECT_NE(run("09:00:01"), a);
 }
+
+// Seeded from the time of day to the hundredth: two seedings within one
+// hundredth repeat the numbers, the next hundredth gives new ones.
+TEST(DevicesRandom, RandomizeTakesTheClockToTheHundredth) {
+    auto draw = [] {
+        std::vector<int> v;
+        for (int i = 0; i < 20; ++i) v.push_back(Random(1000000));
+        return v;
+    };
+    testsupport::StartHeadless("", "09:00:00");
+    SleepMilliseconds(1234);
+    Randomize();
+    auto a = draw();
+    SleepMicroseconds(5000);  // still 09:00:01.23
+    Randomize();
+    EXPECT_EQ(draw(), a);
+    SleepMicroseconds(1000);  // 09:00:01.24
+    Randomize();
+    auto b = draw();
+    EXPECT_NE(b, a);
+    // The seed is the hundredth of the day itself.
+    SeedRandom(((9 * 60 + 0) * 60 + 1) * 100 + 24);
+    EXPECT_EQ(draw(), b);
+}
