@@ -14,20 +14,24 @@
 
 namespace {
 
-// Every code the game can print: ASCII, the arrows, guillemets, block, degree,
-// the small square that marks a computer player, and the accented letters a
-// typed name may hold.
+// Every code the game can print: the arrows 24..27 and everything from the
+// blank to 254. A name may hold any code a key yields from 32 up (the window
+// types every character code page 437 has, from the pound sign to the Greek
+// letters and the box drawing); 255 is ignored in names.
 std::vector<int> PrintableCodes() {
     std::vector<int> codes;
     auto range = [&](int from, int to) {
         for (int c = from; c <= to; ++c) codes.push_back(c);
     };
-    range(32, 126);
     range(24, 27);
-    range(128, 154);
-    range(160, 168);
-    for (int c : {174, 175, 219, 225, 248, 254}) codes.push_back(c);
+    range(32, 254);
     return codes;
+}
+
+// Box drawing, shades and blocks fill their cell to its edges so neighbours
+// join.
+bool JoinsItsNeighbours(int code) {
+    return code == '_' || (code >= 176 && code <= 223);
 }
 
 bool ColumnUsed(const uint8_t* rows, int column) {
@@ -94,14 +98,55 @@ TEST(Font, OnlySpaceIsEmptyAndNoTwoGlyphsAreAlike) {
 // meant to join their neighbours (underscore, full block) use it.
 TEST(Font, LettersLeaveTheRightColumnClear) {
     for (int code : PrintableCodes()) {
-        if (code == '_' || code == 219) continue;
+        if (JoinsItsNeighbours(code)) continue;
         EXPECT_FALSE(ColumnUsed(platform::GlyphRows(static_cast<uint8_t>(code)), 7))
             << "code " << code;
     }
 }
 
+// Each box-drawing glyph leaves its cell exactly where its arms go: a single
+// arm as one line through the middle (column or row 3), a double arm as two
+// lines beside it (2 and 4), so a frame of these characters closes.
+TEST(Font, BoxDrawingArmsMeetTheCellEdges) {
+    struct Box {
+        int code;
+        int up, down, left, right;  // 0 none, 1 single, 2 double
+    };
+    const Box boxes[] = {
+        {179, 1, 1, 0, 0}, {180, 1, 1, 1, 0}, {181, 1, 1, 2, 0}, {182, 2, 2, 1, 0},
+        {183, 0, 2, 1, 0}, {184, 0, 1, 2, 0}, {185, 2, 2, 2, 0}, {186, 2, 2, 0, 0},
+        {187, 0, 2, 2, 0}, {188, 2, 0, 2, 0}, {189, 2, 0, 1, 0}, {190, 1, 0, 2, 0},
+        {191, 0, 1, 1, 0}, {192, 1, 0, 0, 1}, {193, 1, 0, 1, 1}, {194, 0, 1, 1, 1},
+        {195, 1, 1, 0, 1}, {196, 0, 0, 1, 1}, {197, 1, 1, 1, 1}, {198, 1, 1, 0, 2},
+        {199, 2, 2, 0, 1}, {200, 2, 0, 0, 2}, {201, 0, 2, 0, 2}, {202, 2, 0, 2, 2},
+        {203, 0, 2, 2, 2}, {204, 2, 2, 0, 2}, {205, 0, 0, 2, 2}, {206, 2, 2, 2, 2},
+        {207, 1, 0, 2, 2}, {208, 2, 0, 1, 1}, {209, 0, 1, 2, 2}, {210, 0, 2, 1, 1},
+        {211, 2, 0, 0, 1}, {212, 1, 0, 0, 2}, {213, 0, 1, 0, 2}, {214, 0, 2, 0, 1},
+        {215, 2, 2, 1, 1}, {216, 1, 1, 2, 2}, {217, 1, 0, 1, 0}, {218, 0, 1, 0, 1},
+    };
+    auto lit = [](const uint8_t* rows, int x, int y) { return (rows[y] & (0x80 >> x)) != 0; };
+    // The pixels along one edge (0 top, 7 bottom, or a column) that an arm sets.
+    auto edge = [&](const uint8_t* rows, bool vertical, int at) {
+        std::vector<int> set;
+        for (int i = 0; i < 8; ++i)
+            if (vertical ? lit(rows, i, at) : lit(rows, at, i)) set.push_back(i);
+        return set;
+    };
+    auto expected = [](int arm) {
+        return arm == 0 ? std::vector<int>{} : arm == 1 ? std::vector<int>{3} : std::vector<int>{2, 4};
+    };
+    for (const Box& b : boxes) {
+        const uint8_t* rows = platform::GlyphRows(static_cast<uint8_t>(b.code));
+        SCOPED_TRACE(::testing::Message() << "code " << b.code);
+        EXPECT_EQ(edge(rows, true, 0), expected(b.up));
+        EXPECT_EQ(edge(rows, true, 7), expected(b.down));
+        EXPECT_EQ(edge(rows, false, 0), expected(b.left));
+        EXPECT_EQ(edge(rows, false, 7), expected(b.right));
+    }
+}
+
 TEST(Font, CodesOutsideTheSetAreBlank) {
-    for (int code : {0, 1, 23, 127, 155, 176, 200, 255}) {
+    for (int code : {0, 1, 2, 13, 23, 28, 31, 255}) {
         EXPECT_FALSE(platform::GlyphIsDrawn(static_cast<uint8_t>(code))) << "code " << code;
         const uint8_t* rows = platform::GlyphRows(static_cast<uint8_t>(code));
         for (int r = 0; r < 8; ++r) EXPECT_EQ(rows[r], 0) << "code " << code;
