@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "game/farewell.h"
+#include "game/state.h"
+#include "platform/devices.h"
+#include "support/fixture.h"
+#include "toolkit/input.h"
+#include "toolkit/timing.h"
 
 namespace {
 
@@ -63,6 +68,51 @@ TEST(FarewellTextsTest, TheCommentFollowsTheMinutesPlayed) {
     // A day less a second: 479 times, written in full past its three places.
     std::vector<std::string> texts = FarewellTexts(At(0, 0, 0), At(23, 59, 59));
     EXPECT_NE(texts.back().find("in between 479 times"), std::string::npos);
+}
+
+// The virtual time a whole farewell takes on a machine started at noon, with
+// StartTime noon too: "You played", the version and "Not your game ?".
+struct FarewellRun {
+    int32_t hundredths;
+    bool keyWaiting;  // afterwards
+};
+
+FarewellRun RunFarewell(const std::string& script, uint8_t demo) {
+    testsupport::StartHeadless(script, "12:00:00");
+    ToolkitInit();
+    platform::KeyWaiting();  // a key of the script arrives before the farewell
+    StartTime = {12, 0, 0, 0};
+    DemoMode = demo;
+    int32_t start = ClockHundredths();
+    Farewell();
+    FarewellRun run{ElapsedHundredths(start, ClockHundredths()), platform::KeyWaiting()};
+    platform::ResetDevices();
+    return run;
+}
+
+// 40 letters of 61 ms, two line-end characters of 10 ms, 300 ms after each
+// of the three texts, and the closing second.
+constexpr int32_t FullPaceHundredths = (40 * 61 + 2 * 10 + 3 * 300 + 1000) / 10;
+
+TEST(FarewellTest, AKeyWaitingBeforeTheFarewellIsDiscardedFirst) {
+    FarewellRun run = RunFarewell("key x\n", 0);
+    EXPECT_GE(run.hundredths, FullPaceHundredths) << "the old key must not hurry the typing";
+    EXPECT_LE(run.hundredths, FullPaceHundredths + 3);
+    EXPECT_FALSE(run.keyWaiting);
+}
+
+TEST(FarewellTest, AKeyDuringTheTypingHurriesItAndIsDiscardedAtTheEnd) {
+    FarewellRun run = RunFarewell("wait 100\nkey x\n", 0);
+    EXPECT_LT(run.hundredths, FullPaceHundredths - 100);
+    EXPECT_GE(run.hundredths, 100) << "the closing second is always waited";
+    EXPECT_FALSE(run.keyWaiting) << "discarded before the closing pause";
+}
+
+TEST(FarewellTest, TheDemonstrationOnlyPausesForASecond) {
+    FarewellRun run = RunFarewell("key x\n", 1);
+    EXPECT_GE(run.hundredths, 100);
+    EXPECT_LE(run.hundredths, 101);
+    EXPECT_FALSE(run.keyWaiting);
 }
 
 }  // namespace
