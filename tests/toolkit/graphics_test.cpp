@@ -12,6 +12,8 @@
 #include "toolkit_fixture.h"
 
 using toolkittest::CountColour;
+using toolkittest::ExpectedPicture;
+using toolkittest::ExpectPicture;
 using toolkittest::Pixel;
 
 namespace {
@@ -135,6 +137,17 @@ TEST_F(GraphicsTest, TextInBoxClearsAStripAndDrawsTheText) {
     for (int x = 19; x <= 37; ++x) EXPECT_EQ(Pixel(x, 9), 5);
 }
 
+TEST_F(GraphicsTest, TextInBoxPictureIsPixelExact) {
+    FillBox(0, 0, 200, 50, 5);
+    TextInBox(20, 10, "AB", 12);
+    // The strip (20, 10)-(36, 16) in colour 0, the letters from (20, 10) on,
+    // their eighth row on the old colour below the strip.
+    ExpectedPicture around(17, 7, 40, 20, 5);
+    around.Box(20, 10, 36, 16, 0);
+    around.Text(20, 10, "AB", 1, 12);
+    ExpectPicture(around);
+}
+
 TEST_F(GraphicsTest, TextInBoxWithEmptyTextClearsOnePixelColumn) {
     FillBox(0, 0, 100, 50, 5);
     TextInBox(40, 20, "", 12);
@@ -148,6 +161,8 @@ TEST_F(GraphicsTest, ClearScreenMakesTheColourTheBackground) {
     ClearScreen(3);
     EXPECT_EQ(ColourScheme.Background, 3);
     EXPECT_EQ(CountColour(0, 0, 639, 479, 0), 640 * 480);
+    // Pixel value 0 now shows colour 3.
+    EXPECT_EQ(platform::TheScreen().paletteEntry[0], 3);
 }
 
 TEST_F(GraphicsTest, CreditMarkIsTwoCirclesWithTheInnerOneOpenOnTheRight) {
@@ -168,6 +183,10 @@ TEST_F(GraphicsTest, CreditMarkIsTwoCirclesWithTheInnerOneOpenOnTheRight) {
     EXPECT_EQ(Pixel(cx, cy), 5);
     EXPECT_EQ(Pixel(cx + 3, cy), 5);
     EXPECT_EQ(Pixel(cx + 6, cy), 5);
+    // Nothing beyond the outer circle's box (cx - 4 .. cx + 4) changes.
+    EXPECT_EQ(CountColour(0, 0, 100, 100, 5) - CountColour(cx - 4, cy - 4, cx + 4, cy + 4, 5),
+              101 * 101 - 81);
+    EXPECT_EQ(CountColour(0, 0, 100, 100, 12), CountColour(cx - 4, cy - 4, cx + 4, cy + 4, 12));
 }
 
 TEST_F(GraphicsTest, WaitRetracePassesOneFrameEachCall) {

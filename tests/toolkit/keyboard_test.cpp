@@ -78,6 +78,18 @@ TEST(ClickRepeat, ClickNonePauseThenClicksAtAPlayersPace) {
     EXPECT_LE(clicks, 45);
 }
 
+TEST(ClickRepeat, AButtonAlreadyDownAsTheCallBeginsClicksAtOnce) {
+    toolkittest::StartToolkit("wait 5000\n");
+    MouseCursor(CursorOn);
+    platform::SetMouseButton(0, true);
+    int32_t start = ClockHundredths();
+    EXPECT_EQ(ReadKeyCode(), KeyClick);
+    EXPECT_EQ(ReadKeyCode(), KeyNone);
+    EXPECT_LE(ElapsedHundredths(start, ClockHundredths()), 2);
+    EXPECT_EQ(ReadKeyCode(), KeyClick);
+    EXPECT_GE(ElapsedHundredths(start, ClockHundredths()), 30);
+}
+
 TEST(ClickRepeat, ReleasingStartsOver) {
     toolkittest::StartToolkit(
         "mouse 10 10\npress left\nwait 100\nrelease left\nwait 100\npress left\nwait 100\n"

@@ -10,6 +10,8 @@
 #include "toolkit_fixture.h"
 
 using toolkittest::CountColour;
+using toolkittest::ExpectedPicture;
+using toolkittest::ExpectPicture;
 using toolkittest::Pixel;
 
 namespace {
@@ -57,6 +59,16 @@ void ExpectItemLook(int top, bool sunken) {
         EXPECT_EQ(selText, 0) << top;
         EXPECT_GT(itemText, 0) << top;
     }
+}
+
+// The inside of a size-one button of the sample menu whose top is `top`:
+// nothing but the text, its shadow one pixel right and down, the text ten
+// pixels in from the left edge and (20 - 8) / 2 = 6 rows down.
+void ExpectItemInside(int top, const std::string& text, int textColour) {
+    ExpectedPicture inside(121, top + 1, 279, top + 19, 0);
+    inside.Text(131, top + 7, text, 1, ProgramColourScheme.ItemShadow);
+    inside.Text(130, top + 6, text, 1, textColour);
+    ExpectPicture(inside);
 }
 
 class MenuLookTest : public ::testing::Test {
@@ -110,11 +122,30 @@ TEST_F(MenuLookTest, ItemOneIsHighlightedAndSunken) {
     EXPECT_EQ(CountColour(121, 141, 129, 159, ProgramColourScheme.SelText), 0);
 }
 
+TEST_F(MenuLookTest, TitleAndUnderlineArePixelExact) {
+    // tx = (200 - 32) / 2 + 100 = 184, ty = 110, underline row 100 + 18 + 4.
+    ExpectedPicture head(104, 104, 296, 139, 0);
+    head.Text(185, 111, "Menu", 1, ProgramColourScheme.TitleShadow);
+    head.HLine(183, 219, 123, ProgramColourScheme.TitleShadow);
+    head.Text(184, 110, "Menu", 1, ProgramColourScheme.TitleText);
+    head.HLine(182, 218, 122, ProgramColourScheme.TitleText);
+    ExpectPicture(head);
+}
+
+TEST_F(MenuLookTest, ItemTextsArePixelExact) {
+    ExpectItemInside(140, "One", ProgramColourScheme.SelText);
+    ExpectItemInside(165, "Two", ProgramColourScheme.ItemText);
+    ExpectItemInside(210, "Three", ProgramColourScheme.ItemText);
+}
+
 TEST_F(MenuLookTest, MovingTheHighlightRaisesTheOldItem) {
     MoveMenuHighlight(3, 1, menu);
     ExpectItemLook(140, false);
     ExpectItemLook(165, false);
     ExpectItemLook(210, true);
+    // The other colours cover the old text exactly.
+    ExpectItemInside(140, "One", ProgramColourScheme.ItemText);
+    ExpectItemInside(210, "Three", ProgramColourScheme.SelText);
 }
 
 TEST_F(MenuLookTest, ItemsZeroAnd255DrawNothing) {
@@ -159,6 +190,33 @@ TEST(MenuLookLarge, SizeTwoItemsHaveThickBevels) {
     EXPECT_EQ(CountColour(100, 100, 300, 400, ProgramColourScheme.TitleText), 0);
 }
 
+TEST(MenuLookLarge, SizeTwoTitleAndTextArePixelExact) {
+    toolkittest::StartToolkit();
+    MenuList menu = SampleMenu();
+    menu.Title = "Odd";
+    menu.FrameW = 201;
+    menu.FrameH = 300;
+    menu.ItemY = 160;
+    menu.ItemH = 41;
+    menu.ItemPitch = 45;
+    menu.LastItemY = 300;
+    DrawMenu(menu);
+    // tx = (201 - 2 * 8 * 3) / 2 + 100 = 176 (the half is cut), ty = 100 + 20,
+    // underline row 100 + 36 + 4 = 140.
+    ExpectedPicture head(104, 104, 297, 159, 0);
+    head.Text(177, 121, "Odd", 2, ProgramColourScheme.TitleShadow);
+    head.HLine(175, 227, 141, ProgramColourScheme.TitleShadow);
+    head.Text(176, 120, "Odd", 2, ProgramColourScheme.TitleText);
+    head.HLine(174, 226, 140, ProgramColourScheme.TitleText);
+    ExpectPicture(head);
+    // Item 1 inside its four-pixel sunken frame: text at x 120 + 20, row
+    // 160 + (41 - 16) / 2 (the half is cut), shadow one pixel right and down.
+    ExpectedPicture inside(124, 164, 276, 197, 0);
+    inside.Text(141, 173, "One", 2, ProgramColourScheme.SelShadow);
+    inside.Text(140, 172, "One", 2, ProgramColourScheme.SelText);
+    ExpectPicture(inside);
+}
+
 // --- The rules of choosing -------------------------------------------------
 
 struct MenuCase {
@@ -199,6 +257,10 @@ TEST(RunMenu, KeyRules) {
         {"Down from 0", 0, "key Down\nkey Enter", 1},
         {"Up from 0", 0, "key Up\nkey Enter", 1},
         {"PgDn from 0", 0, "key PgDn\nkey Enter", 2},
+        // 255 counts as -1: Down goes to 0, Up and PgDn to 1.
+        {"Down from 255", 255, "key Down\nkey Enter", 0},
+        {"Up from 255", 255, "key Up\nkey Enter", 1},
+        {"PgDn from 255", 255, "key PgDn\nkey Enter", 1},
     };
     MenuList menu = SampleMenu();
     for (const MenuCase& c : cases) EXPECT_EQ(RunSample(menu, c.start, c.script), c.expected) << c.what;
@@ -226,6 +288,17 @@ TEST(RunMenu, OverlapWithTheLastItemChoosesTheLastItem) {
     menu.LastItemY = 180;  // its row 180..200 overlaps item 2's row 165..185
     EXPECT_EQ(RunSample(menu, 1, "click 200 182 left"), 3);
     EXPECT_EQ(RunSample(menu, 1, "click 200 175 left"), 2);
+}
+
+TEST(RunMenu, RowsAreComputedInSixteenBits) {
+    MenuList menu = SampleMenu();
+    menu.FrameY = 50;
+    menu.ItemY = 65516;  // item 1 lies above the screen; item 2's top wraps to 80
+    menu.ItemPitch = 100;
+    EXPECT_EQ(RunSample(menu, 1, "click 200 90 left"), 2);
+    EXPECT_EQ(RunSample(menu, 1, "click 200 80 left"), 2);
+    EXPECT_EQ(RunSample(menu, 1, "click 200 100 left"), 2);
+    EXPECT_EQ(RunSample(menu, 3, "click 200 101 left\nwait 500\nkey Enter"), 3);
 }
 
 TEST(RunMenu, TwoItemsUseTheirOwnRows) {
@@ -335,6 +408,22 @@ TEST(GlideToMenuItem, GoesToTheItemCentreOnlyForRealItems) {
     EXPECT_EQ(MouseY(), 220);
     GlideToMenuItem(2, menu);
     EXPECT_EQ(MouseY(), 175);
+    GlideToMenuItem(1, menu);
+    EXPECT_EQ(MouseX(), 200);
+    EXPECT_EQ(MouseY(), 150);
+}
+
+TEST(GlideToMenuItem, HalvesOddSizesDownward) {
+    MenuList menu = SampleMenu();
+    menu.ItemW = 161;
+    menu.ItemH = 21;
+    toolkittest::StartToolkit();
+    MouseCursor(CursorOn);
+    GlideToMenuItem(2, menu);
+    EXPECT_EQ(MouseX(), 120 + 80);
+    EXPECT_EQ(MouseY(), 165 + 10);
+    GlideToMenuItem(3, menu);
+    EXPECT_EQ(MouseY(), 210 + 10);
 }
 
 }  // namespace
