@@ -5,6 +5,7 @@
 
 #include "game/command_line.h"
 #include "game/state.h"
+#include "platform/devices.h"
 
 namespace {
 
@@ -57,6 +58,22 @@ TEST(CommandLineTest, TheErrorRateIsTheNumberInTheWholeArgument) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(AfterArguments({c.argument}).errorRate, c.errorRate) << c.argument;
     // A later F overrides an earlier one.
     EXPECT_DOUBLE_EQ(AfterArguments({"F30", "F5"}).errorRate, 5.0);
+}
+
+TEST(CommandLineTest, EveryArgumentAfterTheProgramNameCountsInItsOrder) {
+    // The program's own name is no switch, however it begins; the last
+    // argument counts like the others.
+    std::string words[] = {"Dprogram", "F30", "x", "f4", "m"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), words[4].data()};
+    ClearGameState();
+    ResetGameState();
+    platform::SetCommandLine(5, argv);
+    ParseCommandLine();
+    EXPECT_EQ(DemoMode, 0);
+    EXPECT_DOUBLE_EQ(ErrorRate, 4.0);
+    EXPECT_EQ(MouseDisabled, 1);
+    EXPECT_EQ(ShowUsage, 0);
+    platform::SetCommandLine(1, argv);
 }
 
 }  // namespace

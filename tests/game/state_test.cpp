@@ -38,6 +38,65 @@ TEST_F(StateTest, DefaultSettings) {
     EXPECT_EQ(WeaponTable[6].Kind, KindChainReaction);
 }
 
+TEST(ResetGameStateTest, SetsEveryDefaultAndKeepsWallsThisRound) {
+    ClearGameState();
+    WallsThisRound = 1;
+    MousePanelWanted = 1;
+    MouseDisabled = DemoMode = ShowUsage = 1;
+    ResetGameState();
+    EXPECT_EQ(ReflectingWalls, 1);
+    EXPECT_EQ(WallsThisRound, 1) << "decided by each game, not a default";
+    EXPECT_EQ(ShowTrace, 1);
+    EXPECT_EQ(SoundFx, 1);
+    EXPECT_EQ(FlightSoundFx, 0);
+    EXPECT_EQ(GamesPerMatch, 10);
+    EXPECT_EQ(PlayerCount, 2);
+    EXPECT_EQ(StartMoney, 0);
+    EXPECT_EQ(PresetPower, 250);
+    EXPECT_DOUBLE_EQ(ErrorRate, 10.0);
+    EXPECT_EQ(MouseDisabled, 0);
+    EXPECT_EQ(DemoMode, 0);
+    EXPECT_EQ(ShowUsage, 0);
+    EXPECT_EQ(MousePanelWanted, 0);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(ScoreTable[i].Score, 11000 - 1000 * i) << i;
+}
+
+TEST(ResetGameStateTest, FillsTheWholeWeaponTable) {
+    struct Item {
+        const char* name;
+        int16_t price;
+        uint8_t amount;
+        int16_t radius;
+        uint8_t kind;
+    } items[ItemCount] = {
+        {"HandGrenade", 1000, 100, 4, KindBlast},
+        {"5 kT Nuke", 2000, 10, 30, KindBlast},
+        {"5 MT Nuke", 10000, 1, 100, KindBlast},
+        {"Earthquake", 5000, 1, 30, KindEarthquake},
+        {"Ping Pong Rook", 5000, 5, 10, KindBouncer},
+        {"ChainReactionInducer 256", 5000, 1, 4, KindChainReaction},
+        {"ChainReactionInducer 512", 10000, 1, 8, KindChainReaction},
+        {"Julia 256", 5000, 1, 4, KindJulia},
+        {"Julia 512", 10000, 1, 8, KindJulia},
+        {"Captain Caveman", 20000, 1, 5, KindCaveman},
+        {"Parachute", 10000, 1, 0, KindDefensive},
+        {"Quake Protection", 10000, 1, 0, KindDefensive},
+        {"Protection Shield", 20000, 1, 0, KindDefensive},
+    };
+    ClearGameState();
+    ResetGameState();
+    for (int w = 1; w <= ItemCount; ++w) {
+        const Item& item = items[w - 1];
+        EXPECT_EQ(WeaponTable[w].Name, item.name) << w;
+        EXPECT_EQ(WeaponTable[w].Price, item.price) << w;
+        EXPECT_EQ(WeaponTable[w].Amount, item.amount) << w;
+        EXPECT_EQ(WeaponTable[w].Radius, item.radius) << w;
+        EXPECT_EQ(WeaponTable[w].Kind, item.kind) << w;
+    }
+    EXPECT_EQ(KindBlast, 0);
+    EXPECT_EQ(KindDefensive, 6);
+}
+
 TEST_F(StateTest, ParachuteAloneIsOutOfWeaponsAndNobodyCanFire) {
     for (int p = 1; p <= 3; ++p) Players[p].Ammo[ItemParachute] = 1;
     EXPECT_TRUE(OutOfWeapons(1));
