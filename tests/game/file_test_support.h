@@ -52,6 +52,27 @@ protected:
     // Permissions do not hold back the superuser.
     static bool RunningAsRoot() { return geteuid() == 0; }
 
+    // Makes the current directory one in which no file can be created: the
+    // test's folder without its write permission, or, for the superuser, a
+    // folder inside it that was removed while it is the current directory.
+    void MakeCurrentFolderUnwritable() {
+        if (!RunningAsRoot()) {
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+            return;
+        }
+        std::filesystem::path removed = std::filesystem::path(folder_) / "removed";
+        std::filesystem::create_directory(removed);
+        std::filesystem::current_path(removed);
+        std::filesystem::remove(removed);
+    }
+    // Back in the test's folder, writable again.
+    void RestoreCurrentFolder() {
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::current_path(folder_);
+    }
+
     std::filesystem::path oldFolder_;
     std::string folder_;
 };

@@ -130,11 +130,11 @@ TEST_F(ScoreFileTest, AFolderNobodyCanWriteToSkipsSavingSilently) {
 }
 
 TEST_F(ScoreFileTest, AReadOnlyFolderSkipsSavingSilently) {
-    if (RunningAsRoot()) GTEST_SKIP() << "permissions do not bind the superuser";
     WriteFile(ScoreFileName, "old");
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    MakeCurrentFolderUnwritable();
+    ScoreTable[1].Name = "New champion";
     EXPECT_NO_THROW(SaveScoreTable());
+    RestoreCurrentFolder();
     EXPECT_EQ(ReadFile(ScoreFileName), "old");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{ScoreFileName});
 }

@@ -253,14 +253,16 @@ TEST_F(SettingsFileTest, AFolderNobodyCanWriteToSkipsSavingSilently) {
 }
 
 TEST_F(SettingsFileTest, AReadOnlyFolderOrFileSkipsSavingSilently) {
-    if (RunningAsRoot()) GTEST_SKIP() << "permissions do not bind the superuser";
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    MakeCurrentFolderUnwritable();
+    StartMoney = 321;
+    EXPECT_NO_THROW(LoadSettings());
+    EXPECT_EQ(StartMoney, 321);
     EXPECT_NO_THROW(SaveSettings());
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
+    RestoreCurrentFolder();
     EXPECT_TRUE(FolderEntries().empty());
 
+    // A read-only file does not hold back the superuser either.
+    if (RunningAsRoot()) return;
     WriteFile(SettingsFileName, "read only");
     std::filesystem::permissions(SettingsFileName, std::filesystem::perms::owner_read);
     EXPECT_NO_THROW(SaveSettings());
