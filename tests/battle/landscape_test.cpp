@@ -52,7 +52,6 @@ int SteepestLastColumns() {
 
 TEST_F(BattleTest, EveryColumnHasSkyAboveAndSolidGroundBelowItsSurface) {
     std::set<int> leftEnds;
-    int steepLastStretches = 0;
     for (int i = 0; i < Landscapes; ++i) {
         LetTimePass(i);
         platform::ClearDevice();
@@ -62,14 +61,29 @@ TEST_F(BattleTest, EveryColumnHasSkyAboveAndSolidGroundBelowItsSurface) {
             ASSERT_EQ(difference, "") << "landscape " << i;
         }
         leftEnds.insert(SurfaceY[FieldLeft]);
-        if (SteepestLastColumns() > 4) ++steepLastStretches;
         EXPECT_GE(SurfaceY[FieldLeft], 240);
         EXPECT_LE(SurfaceY[FieldLeft], 445);
     }
-    // The landscapes differ, and the steep last stretches whose strokes no
-    // longer touch were among them.
+    // The landscapes differ.
     EXPECT_GT(leftEnds.size(), 100u);
-    EXPECT_GT(steepLastStretches, 0);
+}
+
+TEST_F(BattleTest, SteepLastStretchKeepsTheFillInsideTheGround) {
+    // A last stretch so steep that its four-pixel strokes no longer touch is
+    // rare (about one landscape in 1500): look for two of them.
+    int steepLastStretches = 0;
+    for (int i = 0; i < 12000 && steepLastStretches < 2; ++i) {
+        LetTimePass(i);
+        platform::ClearDevice();
+        GenerateLandscape();
+        if (SteepestLastColumns() <= 4) continue;
+        ++steepLastStretches;
+        for (int x = FieldLeft; x <= FieldRight; ++x) {
+            std::string difference = ColumnDifference(x);
+            ASSERT_EQ(difference, "") << "landscape " << i;
+        }
+    }
+    EXPECT_EQ(steepLastStretches, 2);
 }
 
 struct SlotCase {
@@ -130,22 +144,17 @@ TEST_F(BattleTest, DemonstrationAndSlowMachinesPlaceTanksJustAboveTheGround) {
 
 namespace {
 
-// The seed the generator takes from the clock now.
-uint64_t ClockSeed() {
-    platform::TimeOfDay t = platform::GetTimeOfDay();
-    return ((uint64_t{t.hour} * 60 + t.minute) * 60 + t.second) * 100 + t.hundredth;
-}
-
 int RoundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 
 int ClampRow(int y) { return std::clamp(y, 88, 470); }
 
-// The surface the walk must give for the numbers the generator yields after
-// seeding from the clock (both seedings fall in the same hundredth): the draws
-// in their order and count, the clamps, the rounding and the last stretch.
-std::vector<int> ExpectedSurface(uint64_t seed) {
+// The surface the walk must give for the numbers the generator yields when
+// seeded from the clock now (no time passes while the landscape is made, so
+// both of its seedings give the same numbers): the draws in their order and
+// count, the clamps, the rounding and the last stretch.
+std::vector<int> ExpectedSurface() {
     std::vector<int> surface(FieldRight + 1, -1);
-    platform::SeedRandom(seed);
+    platform::Randomize();
     int maxStep = platform::Random(40) + 10;
     double wobble = platform::RandomReal() + 0.3;
     int y = 445 - platform::Random(206);
@@ -153,7 +162,7 @@ std::vector<int> ExpectedSurface(uint64_t seed) {
     double stepLength = platform::Random(maxStep) + 5;
     surface[FieldLeft] = y;
     int px = FieldLeft, py = y, x = FieldLeft;
-    platform::SeedRandom(seed);
+    platform::Randomize();
     do {
         x = px + RoundHalfAway(std::cos(heading) * stepLength);
         y = py + RoundHalfAway(std::sin(heading) * stepLength);
@@ -180,7 +189,7 @@ TEST_F(BattleTest, WalkFollowsTheGeneratorsNumbersStepByStep) {
     for (int i = 0; i < 50; ++i) {
         LetTimePass(i);
         platform::ClearDevice();
-        std::vector<int> expected = ExpectedSurface(ClockSeed());
+        std::vector<int> expected = ExpectedSurface();
         GenerateLandscape();
         for (int x = FieldLeft; x <= FieldRight; ++x) {
             ASSERT_EQ(SurfaceY[x], expected[x]) << "landscape " << i << ", column " << x;
@@ -199,7 +208,7 @@ TEST_F(BattleTest, TanksTakeTheirPlacesFromTheGeneratorsNumbers) {
         LetTimePass(i);
         platform::ClearDevice();
         GenerateLandscape();
-        platform::SeedRandom(ClockSeed());
+        platform::Randomize();
         int spacing = 631 / 7;
         int expected[8] = {};
         for (int k = 1; k <= 7; ++k) {
