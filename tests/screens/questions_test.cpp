@@ -63,6 +63,11 @@ TEST_F(Questions, NewMatchMenuStandsBelowTheRankings) {
               0);
     // Nothing of it above its frame, where the rankings are.
     EXPECT_EQ(CountColour(0, 0, 639, 289, 0), 640 * 290);
+    // While it waits, the cursor cannot leave the menu's frame.
+    EXPECT_EQ(platform::Mouse().minX, 30);
+    EXPECT_EQ(platform::Mouse().minY, 290);
+    EXPECT_EQ(platform::Mouse().maxX, 610);
+    EXPECT_EQ(platform::Mouse().maxY, 449);
 }
 
 TEST_F(Questions, QuitAnswers) {
@@ -98,6 +103,14 @@ TEST_F(Questions, QuitQuestionOnTheTopBar) {
     Start(Keys({"Up"}));
     EXPECT_THROW(AskQuitGame(), platform::QuitRequested);
     EXPECT_EQ(TextMismatches(31, 26, "Would you like to quit this one game ?", 12), 0);
+    // In a sunken frame: dark upper and left edges, light lower and right ones.
+    EXPECT_EQ(Pixel(10, 30), ColourScheme.BevelDark);
+    EXPECT_EQ(Pixel(200, 6), ColourScheme.BevelDark);
+    EXPECT_EQ(Pixel(390, 30), ColourScheme.BevelLight);
+    EXPECT_EQ(Pixel(200, 52), ColourScheme.BevelLight);
+    // The same text in colour 14 one pixel up and left, beneath it.
+    EXPECT_GT(CountColour(30, 25, 31 + 38 * 8, 33, 14), 0);
+    EXPECT_EQ(CountColour(20, 20, 29, 35, 14), 0);
     EXPECT_EQ(TextMismatches(QuitMenu.ItemX + 10, 13 + 3, "      I think so.", ColourScheme.SelText), 0);
     EXPECT_EQ(TextMismatches(QuitMenu.ItemX + 10, 31 + 3, "   Ooops, wrong key !", ColourScheme.ItemText), 0);
     // Confined to the menu while it waits.

@@ -85,9 +85,17 @@ TEST_F(Rankings, TheTableOnScreen) {
         // The dots run between the name's box and the wins.
         EXPECT_EQ(TextMismatches(50 + 16 + 8 * 28, y, "..........", 6), 0) << r;
     }
+    // The raised page, the sunken field and the raised table.
+    const int light = ColourScheme.BevelLight, dark = ColourScheme.BevelDark;
+    const int edges[][3] = {{0, 240, light},  {639, 240, dark},  {20, 240, dark},  {619, 240, light},
+                            {320, 50, dark},  {320, 460, light}, {30, 200, light}, {33, 200, light},
+                            {609, 200, dark}, {320, 280, dark},  {320, 60, light}};
+    for (const auto& e : edges) EXPECT_EQ(Pixel(e[0], e[1]), e[2]) << e[0] << "," << e[1];
     // "1 Win": nothing of an "s" behind it.
     EXPECT_EQ(CountColour(400 + 6 * 8 + 1, 95, 400 + 7 * 8 - 1, 101, 6), 0);
-    EXPECT_EQ(TextMismatches(50, 443, "Well, not bad. But let's go on now.", 6), 0);
+    EXPECT_EQ(TextMismatches(50, 443, "Well, not bad. But let's go on now.                    ( ...key ! )", 6), 0);
+    // The heading's shadow one pixel right and down.
+    EXPECT_GT(CountColour(51, 21, 50 + 29 * 16, 37, 14), 0);
 }
 
 TEST_F(Rankings, WaitsFiveSecondsUnlessAKey) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/files.h"
+#include "game/format.h"
 #include "screens/setup.h"
 #include "screens/setup_internal.h"
 #include "screens_fixture.h"
@@ -101,6 +102,35 @@ TEST_F(NamesPage, TheNameIsDrawnInThePlayersColour) {
     EXPECT_GT(CountColour(120, 90, 120 + 5 * 16, 106, 14), 0);
     EXPECT_EQ(CountColour(120 + 5 * 16, 90, 120 + 6 * 16 - 1, 105, 1), 0);
     EXPECT_EQ(TextMismatches(120, 125, "Bo_", 2, 2), 0);
+}
+
+TEST_F(NamesPage, PageLayoutAndTheRowMarker) {
+    // Player 1 done, player 2 still typing when the script ends.
+    Start(GoForIt + TakeAnswer + TypeName("Al") + TakeAnswer + "text B\n");
+    PlayerCount = 3;
+    EXPECT_THROW(RunSetup(), platform::QuitRequested);
+    EXPECT_EQ(TextMismatches(180, 20, "The names please", 1, 2), 0);
+    // Its shadow one pixel right and down.
+    EXPECT_GT(CountColour(181, 21, 180 + 16 * 16, 37, 14), 0);
+    EXPECT_EQ(CountColour(150, 18, 179, 40, 14), 0);
+    // The raised page, the sunken field and the raised panel of the names:
+    // light upper and left edges for raised, dark for sunken.
+    const int light = ColourScheme.BevelLight, dark = ColourScheme.BevelDark;
+    const int edges[][3] = {{0, 240, light},  {3, 240, light},  {639, 240, dark}, {320, 479, dark},
+                            {20, 240, dark},  {23, 240, dark},  {619, 240, light}, {320, 460, light},
+                            {50, 240, light}, {400, 240, dark}, {200, 70, light}, {200, 440, dark}};
+    for (const auto& e : edges) EXPECT_EQ(Pixel(e[0], e[1]), e[2]) << e[0] << "," << e[1];
+    EXPECT_NE(Pixel(51, 240), light);
+    // Every row's number in the player's colour, also before he is asked.
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(TextMismatches(60, 35 * i + 55, FormatInt(i, 3), i, 2), 0) << i;
+    // The marker of the row being asked: its shadow, then the arrow two pixels up and left.
+    EXPECT_EQ(TextMismatches(68, 35 * 2 + 53, "\x1A", 6, 2), 0);
+    EXPECT_GT(CountColour(70, 35 * 2 + 55, 85, 35 * 2 + 70, 14), 0);
+    // Row 1's marker is erased; row 3 has none yet.
+    for (int i : {1, 3}) {
+        EXPECT_EQ(CountColour(66, 35 * i + 51, 91, 35 * i + 71, 6), 0) << i;
+        EXPECT_EQ(CountColour(66, 35 * i + 51, 91, 35 * i + 71, 14), 0) << i;
+    }
 }
 
 TEST_F(NamesPage, AClickEndsTheTyping) {

@@ -2,6 +2,9 @@
 // and by click, Tab, Esc, the answer tones and the start of a match.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "game/credits.h"
 #include "game/format.h"
 #include "screens/setup.h"
 #include "screens/setup_internal.h"
@@ -173,6 +176,10 @@ TEST_F(OptionsPage, StartsOnGoForItWithTheMouseOnUnlessDisabled) {
     // The cursor glided to "Go for it !".
     EXPECT_EQ(MouseX(), OptionsMenu.ItemX + OptionsMenu.ItemW / 2);
     EXPECT_EQ(MouseY(), OptionsMenu.LastItemY + OptionsMenu.ItemH / 2);
+    // The credit line stands centred in the gap above "Go for it !".
+    int creditX = OptionsMenu.ItemX + (OptionsMenu.ItemW - (12 + 8 * static_cast<int>(std::strlen(CreditLine)))) / 2;
+    EXPECT_EQ(TextMismatches(creditX + 12, 414, CreditLine, ColourScheme.BevelLight), 0);
+    EXPECT_GT(CountColour(creditX, 414, creditX + 8, 422, ColourScheme.BevelLight), 0);
 
     Start(Keys({"Enter"}));
     MouseDisabled = 1;
@@ -224,7 +231,13 @@ TEST_F(OptionsPage, SetupMeasuresTheMachine) {
     Start(Keys({"Esc"}));
     SpeedFactor = -1;
     RunSetup();
-    EXPECT_GE(SpeedFactor, 0);
+    EXPECT_EQ(SpeedFactor, Calibrate() / 100);
+    // The demonstration measures it too before it sets up its players.
+    Start("");
+    DemoMode = 1;
+    SpeedFactor = -1;
+    RunSetup();
+    EXPECT_EQ(SpeedFactor, NominalSpeedFactor);
 }
 
 }  // namespace

@@ -183,6 +183,19 @@ TEST_F(ValueMenus, MoneyByKeysAndTheOptionShowsIt) {
     EXPECT_EQ(CountColour(515, 195, 630, 325, 0), 116 * 131);
 }
 
+TEST_F(ValueMenus, TheCursorStaysOnTheValueMenuWhileTheOptionIsRedrawn) {
+    // A step down, then the script ends while the menu waits again.
+    Start(GoToOption(8) + Keys({"Enter", "Up", "Up", "Enter"}));
+    EXPECT_THROW(RunOptionsPage(), platform::QuitRequested);
+    EXPECT_EQ(GamesPerMatch, 9);
+    SetUpValueMenu(8);
+    EXPECT_EQ(MouseX(), ValueMenu.ItemX + ValueMenu.ItemW / 2);
+    EXPECT_EQ(MouseY(), ItemTop(ValueMenu, 3) + ValueMenu.ItemH / 2);
+    // The option's button shows the new value.
+    EXPECT_EQ(TextMismatches(60, ItemTop(OptionsMenu, 8) + 9, "Games per Match           9", ColourScheme.SelText, 2),
+              0);
+}
+
 TEST_F(ValueMenus, GamesByClicks) {
     SetUpValueMenu(8);
     Start(GoToOption(8) + Keys({"Enter"}) + ClickOn(ValueMenu, 4) + "wait 400\n" + ClickOn(ValueMenu, 2) +
