@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "run_boomvale.h"
@@ -71,6 +72,44 @@ TEST(FailuresEndToEndTest, AFolderThatCannotBeWrittenToStillPlays) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(Contains(e2e::WithoutTypewriterBlocks(run.out), "BoomVale V2.07"));
+}
+
+TEST(FailuresEndToEndTest, ARemovedCurrentFolderStillPlays) {
+    // Nothing can be opened or created in a folder that is gone, whoever runs
+    // the program: the defaults stay and saving is skipped without a word.
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options = e2e::Headless(folder, "key Enter\nkey Enter\ntext Ann\nkey Enter\n"
+                                                    "key Enter\nkey Enter\nkey Down\nkey Enter\n");
+    options.currentFolder = folder + "/gone";
+    std::filesystem::create_directory(options.currentFolder);
+    options.removeCurrentFolder = true;
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(e2e::WithoutTypewriterBlocks(run.out), "BoomVale V2.07"));
+    EXPECT_TRUE(e2e::FolderEntries(folder).empty());
+}
+
+TEST(FailuresEndToEndTest, AWriteErrorOnTheTextScreenEndsWithAMessage) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool scoreFileSaved;  // the farewell comes after the save
+    } cases[] = {
+        {"the usage text", {"?"}, false},
+        {"the farewell", {}, true},
+    };
+    for (const Case& c : cases) {
+        std::string folder = e2e::FreshTestFolder();
+        e2e::RunOptions options = e2e::Headless(folder, "wait 100\n");
+        options.arguments = c.arguments;
+        options.outputPath = "/dev/full";
+        e2e::RunResult run = e2e::RunBoomvale(folder, options);
+        EXPECT_NE(run.exitCode, 0) << c.name;
+        EXPECT_NE(run.exitCode, -1) << c.name << ": it ends by itself";
+        EXPECT_TRUE(Contains(run.err, "text screen")) << c.name << ": " << run.err;
+        EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), c.scoreFileSaved ? 200u : 0u) << c.name;
+    }
 }
 
 }  // namespace

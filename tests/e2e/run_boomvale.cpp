@@ -74,12 +74,15 @@ int StartBoomvale(const std::string& folder, const RunOptions& options) {
     std::vector<std::string> envp = ChildEnvironment(options);
     std::vector<char*> argvPointers = Pointers(argv), envPointers = Pointers(envp);
     std::string current = options.currentFolder.empty() ? folder : options.currentFolder;
+    if (!options.outputPath.empty()) WriteFile(outPath, "");  // nothing of an earlier run
 
     pid_t child = fork();
     if (child == 0) {
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string& outTarget = options.outputPath.empty() ? outPath : options.outputPath;
+        int out = open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || chdir(current.c_str()) != 0) _exit(127);
+        if (options.removeCurrentFolder && rmdir(current.c_str()) != 0) _exit(127);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         if (options.fileSizeLimit != RLIM_INFINITY) {

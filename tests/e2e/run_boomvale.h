@@ -25,6 +25,11 @@ struct RunOptions {
     rlim_t fileSizeLimit = RLIM_INFINITY;
     // The current directory of the run, when not the test's folder.
     std::string currentFolder;
+    // The run's current directory is removed before the program starts, so
+    // no file can be opened or created in it (also for the superuser).
+    bool removeCurrentFolder = false;
+    // Where stdout goes instead of the captured file (for example /dev/full).
+    std::string outputPath;
 };
 
 // A fresh, empty folder for one test.
