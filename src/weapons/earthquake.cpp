@@ -73,10 +73,14 @@ void CrackSegment(const CrackJob& job, double x1, double y1, double x2, double y
     }
 }
 
-// One crack or fork. The generator is reseeded from the time of day for every
-// one, so forks that start within the same hundredth repeat their numbers.
+// The generator restarts from the time of day in hundredths of a second, the
+// resolution of the old clock: forks that start within the same hundredth
+// repeat the same numbers, which shapes the crack.
+void ReseedFromHundredths() { platform::SeedRandom(static_cast<uint64_t>(ClockHundredths())); }
+
+// One crack or fork, each with the generator freshly seeded.
 void QuakeCrack(const CrackJob& job, double x, double y, double vx, double vy, uint16_t n) {
-    platform::Randomize();
+    ReseedFromHundredths();
     double a = vx == 0 ? std::numbers::pi / 2 : std::atan(vy / vx);
     if (vx < 0) a = a + std::numbers::pi;
     while (n > 0) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/tanks.h"
+#include "platform/devices.h"
 #include "platform/screen.h"
 #include "weapons/earthquake.h"
 #include "weapons_field.h"
@@ -42,18 +43,29 @@ TEST_F(EarthquakeTest, PowerZeroCracksNothing) {
     EXPECT_EQ(CountDifferences(before, ScreenBytes()), 0);
 }
 
+// The forks wander off to both sides (they repeat the crack's own random
+// numbers when they start within its hundredth), but the crack itself starts
+// with a level stroke centred on the impact and runs down from it.
 TEST_F(EarthquakeTest, ShotFallingStraightDownCracksStraightDown) {
     ImpactBoxRecord box;
     CrackFrom(320, 200, 0.0, 1.0, 2000, box);
-    // Nothing above the impact, and the first strokes centred on it.
-    EXPECT_EQ(CountColour(FieldLeft, 150, FieldRight, 198, Sky), 0);
-    EXPECT_GT(CountColour(314, 200, 326, 215, Sky), 40);
-    EXPECT_EQ(CountColour(FieldLeft, 200, 309, 215, Sky), 0);
-    EXPECT_EQ(CountColour(331, 200, FieldRight, 215, Sky), 0);
-    EXPECT_LE(box.BoxLeft, 317);
-    EXPECT_GE(box.BoxRight, 323);
-    EXPECT_GT(box.BoxBottom, 400);  // 1400 pixels of crack in all, mostly down
-    EXPECT_LE(box.BoxBottom, FieldBottom);
+    // Nothing above the impact.
+    EXPECT_EQ(CountColour(FieldLeft, 150, FieldRight, 199, Sky), 0);
+    // The first strokes, seven pixels long and two thick, centred on the
+    // impact (from x 316.5 less a hair to 323.5 less a hair, on row 200.7).
+    EXPECT_EQ(CountColour(316, 201, 324, 202, Sky), 18);
+    EXPECT_EQ(Pixel(315, 201), Ground);
+    EXPECT_EQ(Pixel(325, 201), Ground);
+    // The deepest cut lies under the impact.
+    int deepest = FieldBottom;
+    while (deepest > 200 && CountColour(FieldLeft, deepest, FieldRight, deepest, Sky) == 0) --deepest;
+    EXPECT_GT(deepest, 330);
+    int column = FieldLeft;
+    while (Pixel(column, deepest) != Sky) ++column;
+    EXPECT_NEAR(column, 320, 15);
+    EXPECT_LE(box.BoxLeft, 316);
+    EXPECT_GE(box.BoxRight, 324);
+    EXPECT_EQ(box.BoxBottom, deepest);
 }
 
 TEST_F(EarthquakeTest, ShotAtRestCracksStraightDownToo) {
@@ -72,6 +84,28 @@ TEST_F(EarthquakeTest, CrackStartedAtTheSameHundredthRepeatsItself) {
     EXPECT_GT(CountColour(FieldLeft, 150, FieldRight, FieldBottom, Sky), 500);
     EXPECT_EQ(CountDifferences(a, b), 0);
     EXPECT_EQ(first.BoxRight, second.BoxRight);
+}
+
+// The generator restarts from the time of day in hundredths for the crack and
+// for every fork: a short crack started a millisecond later within the same
+// hundredth cuts exactly the same pixels, one started in the next hundredth
+// wanders and forks differently.
+TEST_F(EarthquakeTest, CrackIsSeededFromTheHundredthItStartsIn) {
+    auto crackAfter = [this](int64_t microseconds, ImpactBoxRecord& box) {
+        FreshField();  // the clock starts on a hundredth
+        platform::SleepMicroseconds(microseconds);
+        // 80 steps of 75 us: the whole crack runs within the first hundredth.
+        QuakeEffect(320, 160, 1.0, 0.6, 80, 0, Ground, box);
+        return ScreenBytes();
+    };
+    ImpactBoxRecord first, later, next;
+    auto a = crackAfter(0, first);
+    EXPECT_GT(CountColour(FieldLeft, 150, FieldRight, FieldBottom, Sky), 40);
+    auto b = crackAfter(1000, later);
+    auto c = crackAfter(10000, next);
+    EXPECT_EQ(CountDifferences(a, b), 0);
+    EXPECT_EQ(first.BoxBottom, later.BoxBottom);
+    EXPECT_GT(CountDifferences(a, c), 0);
 }
 
 TEST_F(EarthquakeTest, CrackLeavingTheScreenDrawsNothingOutsideTheField) {
