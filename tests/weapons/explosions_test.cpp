@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "weapons/explosions.h"
 #include "weapons_field.h"
@@ -14,6 +21,56 @@ TEST_F(DiscTest, DiscOfRadiusZeroIsOnePixel) {
     FillDisc(300, 200, 0, 12);
     EXPECT_EQ(Pixel(300, 200), 12);
     EXPECT_EQ(CountColour(0, 0, 639, 479, 12), 1);
+}
+
+// The pixels of colour 12 in the 7 x 7 square around (cx, cy), one string
+// per row, '#' for 12.
+std::vector<std::string> Around(int cx, int cy) {
+    std::vector<std::string> rows;
+    for (int y = cy - 3; y <= cy + 3; ++y) {
+        std::string row;
+        for (int x = cx - 3; x <= cx + 3; ++x) row += Pixel(x, y) == 12 ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Small discs and rings worked out by hand from the angle steps: radius 1
+// takes only the angle 0 (a plus sign); radius 2 the angles 0 and 0.5,
+// giving (2, 0), (0, 2), (2, 1) and (1, 2); radius 3 the angles 0, 1/3 and
+// 2/3, giving (3, 0), (0, 3), (3, 1), (1, 3) and twice (2, 2).
+TEST_F(DiscTest, SmallDiscsAndRingsHaveTheirExactPixels) {
+    struct Case {
+        int r;
+        bool ring, xorMode;
+        std::vector<std::string> picture;  // rows cy - 3 .. cy + 3, columns cx - 3 .. cx + 3
+    };
+    const Case cases[] = {
+        {1, false, false, {".......", ".......", "...#...", "..###..", "...#...", ".......", "......."}},
+        {2, false, false, {".......", "..###..", ".#####.", ".#####.", ".#####.", "..###..", "......."}},
+        {3, false, false, {"..###..", ".#####.", "#######", "#######", "#######", ".#####.", "..###.."}},
+        {2, true, false, {".......", "..###..", ".#...#.", ".#...#.", ".#...#.", "..###..", "......."}},
+        {3, true, false, {"..###..", ".#...#.", "#.....#", "#.....#", "#.....#", ".#...#.", "..###.."}},
+        // In XOR mode every point that comes up twice is toggled back: the
+        // points on the axes (their column is cx + 0 and cx - 0, or their
+        // top and bottom are one row), and (2, 2) of radius 3.
+        {1, true, true, {".......", ".......", ".......", ".......", ".......", ".......", "......."}},
+        {2, true, true, {".......", "..#.#..", ".#...#.", ".......", ".#...#.", "..#.#..", "......."}},
+        {3, true, true, {"..#.#..", ".......", "#.....#", ".......", "#.....#", ".......", "..#.#.."}},
+    };
+    for (const Case& c : cases) {
+        platform::ResetScreen();
+        platform::SetWriteMode(c.xorMode ? platform::WriteXor : platform::WriteCopy);
+        if (c.ring) {
+            DrawRing(300, 200, static_cast<int16_t>(c.r), 12);
+        } else {
+            FillDisc(300, 200, static_cast<int16_t>(c.r), 12);
+        }
+        platform::SetWriteMode(platform::WriteCopy);
+        EXPECT_EQ(Around(300, 200), c.picture) << "r " << c.r << (c.ring ? " ring" : " disc")
+                                      << (c.xorMode ? " xor" : "");
+        EXPECT_EQ(CountColour(0, 0, 639, 479, 12), CountColour(297, 197, 303, 203, 12));
+    }
 }
 
 TEST_F(DiscTest, DiscNearTheLeftEdgeDrawsOnlyTheFieldColumns) {
@@ -111,6 +168,63 @@ TEST_F(DiscTest, TargetRingShrinksByTheSpeedFactorsDivisor) {
             radii.push_back(n);
         }
         EXPECT_EQ(radii, c.radii) << "speed factor " << c.speedFactor;
+    }
+}
+
+// The headless backend, noting at every pause the rings then on the screen:
+// the outermost column of colour 12 less the ring's centre.
+class RingWatcher : public platform::Backend {
+public:
+    RingWatcher(std::unique_ptr<platform::Backend> inner, int cx) : inner_(std::move(inner)), cx_(cx) {}
+    bool Open(std::string& error) override { return inner_->Open(error); }
+    void Close() override { inner_->Close(); }
+    int64_t Now() override { return inner_->Now(); }
+    void Sleep(int64_t us) override {
+        int right = -1;
+        for (int x = 0; x < platform::ScreenWidth; ++x)
+            if (CountColour(x, 0, x, platform::ScreenHeight - 1, 12) > 0) right = x;
+        radii.push_back(right - cx_);
+        slept += us;
+        inner_->Sleep(us);
+    }
+    void WaitRetrace() override { inner_->WaitRetrace(); }
+    void Pump() override { inner_->Pump(); }
+    void WaitForInput() override { inner_->WaitForInput(); }
+    void SpeakerOn(unsigned hz) override { inner_->SpeakerOn(hz); }
+    void SpeakerOff() override { inner_->SpeakerOff(); }
+    std::vector<int> radii;
+    int64_t slept = 0;
+
+private:
+    std::unique_ptr<platform::Backend> inner_;
+    int cx_;
+};
+
+// Each ring is on the screen, centred on the tank, while the animation
+// pauses; the pauses add up to about half a second.
+TEST_F(DiscTest, TargetRingShowsEachRingAroundTheTankInTurn) {
+    struct Case {
+        int32_t speedFactor;
+        std::vector<int> radii;
+    };
+    const Case cases[] = {
+        {0, {50, 34, 23, 16, 11, 8, 6, 4, 3, 2}},
+        {30, {50, 42, 35, 30, 25, 21, 18, 15, 13, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}},
+        {2525, {50}},
+    };
+    for (const Case& c : cases) {
+        platform::HeadlessOptions options;
+        std::string error;
+        auto watcher = std::make_unique<RingWatcher>(platform::MakeHeadlessBackend(options, error), 320);
+        RingWatcher* rings = watcher.get();
+        platform::InstallBackend(std::move(watcher));
+        platform::ResetScreen();
+        PlaceTank(2, 320, 300);
+        SpeedFactor = c.speedFactor;
+        MarkTarget(2);
+        EXPECT_EQ(rings->radii, c.radii) << "speed factor " << c.speedFactor;
+        EXPECT_NEAR(static_cast<double>(rings->slept), 500000, 100) << "speed factor " << c.speedFactor;
+        EXPECT_EQ(CountColour(0, 0, 639, 479, 12), 0);
     }
 }
 
