@@ -1,7 +1,10 @@
 // The information bar, the weapon row, the mouse control panel and the
 // status panel: their texts, arrows, icons and hot zones; the angle and
 // power controls.
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "battle/panels.h"
@@ -262,4 +265,151 @@ TEST(PanelTones, SoundTheRequestedValues) {
     EXPECT_NE(all.find(" 2100\n"), std::string::npos) << all;
     EXPECT_NE(all.find(" 409\n"), std::string::npos) << all;
     EXPECT_NE(all.find(" off\n"), std::string::npos) << all;
+}
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+Pixels PixelsOfColour(int x1, int y1, int x2, int y2, uint8_t colour) {
+    Pixels pixels;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            if (platform::GetPixel(x, y) == colour) pixels.insert({x, y});
+        }
+    }
+    return pixels;
+}
+
+void AddLine(Pixels& pixels, int x1, int y1, int x2, int y2) {
+    // Only horizontal and vertical lines here.
+    for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y) {
+        for (int x = std::min(x1, x2); x <= std::max(x1, x2); ++x) pixels.insert({x, y});
+    }
+}
+
+}  // namespace
+
+TEST_F(BattleTest, WeaponIconsArePixelForPixel) {
+    SetUpTurn();
+    for (int i = 1; i <= 10; ++i) Players[1].Ammo[i] = 1;
+    ShowWeaponPanel(1);
+    // Item 1: a 2 x 2 block.
+    Pixels grenade;
+    AddLine(grenade, 272, 42, 273, 43);
+    EXPECT_EQ(PixelsOfColour(256, 32, 289, 52, 14), grenade);
+    // Item 4: the zigzag of six bars.
+    Pixels quake{{387, 42}};
+    for (int k = 0; k <= 2; ++k) {
+        quake.insert({380 + 3 * k, 46 - k});
+        AddLine(quake, 379 + 3 * k, 45 - k, 379 + 3 * k, 39 + k);
+        quake.insert({380 + 3 * k, 38 + k});
+        quake.insert({388 + 3 * k, 44 + k});
+        AddLine(quake, 389 + 3 * k, 43 + k, 389 + 3 * k, 41 - k);
+        quake.insert({388 + 3 * k, 40 - k});
+    }
+    EXPECT_EQ(PixelsOfColour(370, 32, 403, 52, 14), quake);
+    // Item 5: the racket.
+    Pixels racket;
+    AddLine(racket, 415, 42, 418, 42);
+    AddLine(racket, 418, 43, 421, 43);
+    AddLine(racket, 420, 44, 423, 44);
+    AddLine(racket, 421, 45, 424, 45);
+    AddLine(racket, 422, 46, 425, 46);
+    AddLine(racket, 423, 38, 426, 48);
+    EXPECT_EQ(PixelsOfColour(408, 32, 441, 52, 14), racket);
+    // Item 10: the club's seven widening rows under its head.
+    for (int k = 0; k <= 6; ++k) {
+        EXPECT_EQ(battletest::CountColour(609 - k, 42 + k, 621 + k, 42 + k, 14), 13 + 2 * k) << k;
+        EXPECT_EQ(platform::GetPixel(608 - k, 42 + k), 0) << k;
+    }
+    // Items 8 and 9: the Julia curves, type 1 of lengths 8 and 16 from (536, 45)
+    // and (570, 45): 53 and 189 pixels, each ending its length to the right.
+    EXPECT_EQ(battletest::CountColour(522, 32, 556, 52, 14), 53);
+    EXPECT_EQ(platform::GetPixel(544, 45), 14);
+    EXPECT_EQ(platform::GetPixel(586, 45), 14);
+}
+
+TEST_F(BattleTest, MousePanelDialHasItsDotsMarksAndButtons) {
+    SetUpTurn();
+    Players[1].Angle = 0;
+    MousePanelShown = 1;
+    ShowInfoBar(1);
+    // 19 dots on the half circle of radius 35 about (190, 47).
+    const int dots[19][2] = {{225, 47}, {224, 41}, {223, 35}, {220, 30}, {217, 25}, {212, 20},
+                             {208, 17}, {202, 14}, {196, 13}, {190, 12}, {184, 13}, {178, 14},
+                             {173, 17}, {168, 20}, {163, 25}, {160, 30}, {157, 35}, {156, 41},
+                             {155, 47}};
+    for (const auto& dot : dots) EXPECT_EQ(platform::GetPixel(dot[0], dot[1]), 14) << dot[0] << "," << dot[1];
+    // Rings of radius 1 with and without their centre pixel.
+    EXPECT_EQ(platform::GetPixel(165, 22), 14);
+    EXPECT_EQ(platform::GetPixel(190, 12), 14);
+    EXPECT_EQ(platform::GetPixel(190, 11), 14);
+    EXPECT_EQ(platform::GetPixel(155, 46), 14);
+    // The base line; the needle at 0 degrees from 4 to 32 pixels right of the centre.
+    EXPECT_EQ(battletest::CountColour(155, 48, 225, 48, 14), 71);
+    EXPECT_EQ(battletest::CountColour(194, 47, 222, 47, 15), 29);
+    EXPECT_EQ(platform::GetPixel(193, 47), 0);  // between the centre ring and the needle
+    // The arrow buttons and the small buttons' letters.
+    EXPECT_EQ(battletest::TextDifference(140, 27, std::string(1, Left), 14), "");
+    EXPECT_EQ(battletest::TextDifference(235, 27, std::string(1, Right), 14), "");
+    EXPECT_EQ(battletest::TextDifference(62, 19, "I", 14), "");
+    EXPECT_EQ(battletest::TextDifference(80, 19, "W", 14), "");
+    EXPECT_EQ(battletest::TextDifference(110, 20, "+", 14), "");
+    EXPECT_EQ(battletest::TextDifference(110, 40, "-", 14), "");
+    // Every zone where the panel draws its button.
+    const int zones[9][5] = {{11, 135, 9, 150, 50}, {12, 230, 9, 245, 50}, {13, 96, 19, 131, 28},
+                             {14, 96, 39, 131, 48}, {15, 57, 17, 73, 27},  {16, 75, 17, 91, 27},
+                             {17, 57, 29, 91, 38},  {18, 57, 40, 91, 50},  {19, 9, 17, 55, 50}};
+    for (const auto& z : zones) {
+        const HotZone& zone = HotZones[z[0]];
+        EXPECT_EQ((std::array<int, 4>{zone.X1, zone.Y1, zone.X2, zone.Y2}),
+                  (std::array<int, 4>{z[1], z[2], z[3], z[4]}))
+            << z[0];
+    }
+    // Setting the power also writes it on the panel.
+    SetPower(432, false);
+    EXPECT_EQ(battletest::TextDifference(97, 30, " 432", 15), "");
+}
+
+TEST_F(BattleTest, StatusPanelPicturesArePixelForPixel) {
+    SetUpTurn();
+    Players[1].Name = "Al";
+    Players[1].Ammo[ItemParachute] = 1;
+    Players[1].Ammo[ItemQuakeProtection] = 1;
+    Players[1].Men = 0;
+    ShowPlayerStatus(1);
+    // The parachute in the player's colour.
+    Pixels parachute;
+    AddLine(parachute, 16, 24, 16, 30);
+    AddLine(parachute, 9, 21, 23, 23);
+    AddLine(parachute, 10, 19, 22, 20);
+    AddLine(parachute, 11, 18, 21, 18);
+    AddLine(parachute, 13, 17, 19, 17);
+    Pixels drawn = PixelsOfColour(5, 16, 30, 31, 1);
+    for (const auto& pixel : parachute) EXPECT_TRUE(drawn.count(pixel)) << pixel.first << "," << pixel.second;
+    EXPECT_EQ(drawn.size(), parachute.size() + 2 * 6);  // and the two slanting cords
+    // The zigzag in colour 14 where the ban sign leaves it.
+    const int zigzag[][2] = {{12, 45}, {11, 44}, {11, 42}, {11, 40}, {12, 39}, {15, 44}, {14, 43},
+                             {14, 41}, {15, 40}, {17, 44}, {18, 43}, {18, 42}, {17, 40}, {20, 45},
+                             {21, 44}, {21, 42}, {21, 40}, {20, 39}};
+    for (const auto& p : zigzag) {
+        int colour = platform::GetPixel(p[0], p[1]);
+        EXPECT_TRUE(colour == 14 || colour == 12) << p[0] << "," << p[1];
+    }
+    EXPECT_EQ(platform::GetPixel(12, 45), 14);
+    // The ban sign's bar and rings in 12.
+    for (int k = 0; k <= 10; ++k) {
+        EXPECT_EQ(platform::GetPixel(11 + k, 47 - k), 12) << k;
+        EXPECT_EQ(platform::GetPixel(11 + k, 48 - k), 12) << k;
+    }
+    EXPECT_EQ(platform::GetPixel(16, 34), 12);
+    EXPECT_EQ(platform::GetPixel(16, 35), 12);
+    // No shield rings.
+    EXPECT_EQ(battletest::CountColour(28, 15, 44, 31, 1), 0);
+    // The cross after "Al": w = 8 * 2 + 15 = 31.
+    Pixels cross;
+    AddLine(cross, 29, 8, 33, 8);
+    AddLine(cross, 31, 6, 31, 12);
+    EXPECT_EQ(PixelsOfColour(27, 5, 36, 14, 14), cross);
 }

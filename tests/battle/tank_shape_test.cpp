@@ -202,3 +202,51 @@ TEST_F(BattleTest, StandingTankDimsItsColourByStrength) {
         EXPECT_EQ(shown.blue, c.expected.blue) << c.men;
     }
 }
+
+TEST_F(BattleTest, ShieldRingInTheSkyIsExactlyItsThirtyTwoPoints) {
+    battletest::SetUpPlayer(5, TankX, TankY, 90);
+    Players[5].Ammo[ItemShield] = 1;
+    DrawTank(5, 1, PoseStanding);
+    const int left[15][2] = {{-12, -3}, {-11, 0},  {-10, 2},   {-8, 4},   {-6, 5},
+                             {-4, 6},   {-2, 7},   {-12, -5},  {-12, -7}, {-11, -10},
+                             {-10, -12}, {-8, -14}, {-6, -15}, {-4, -16}, {-2, -17}};
+    PixelSet expected = HullAndTurret(TankX, TankY);
+    for (int y = TankY - 15; y <= TankY - 5; ++y) expected.insert({TankX, y});  // the barrel
+    for (const auto& point : left) {
+        expected.insert({TankX + point[0], TankY + point[1]});
+        expected.insert({TankX - point[0], TankY + point[1]});
+    }
+    expected.insert({TankX, TankY - 17});
+    expected.insert({TankX, TankY + 7});
+    EXPECT_EQ(PixelsOf(5), expected);
+}
+
+TEST_F(BattleTest, BarrelEndIsRoundedToTheNearestPixel) {
+    struct Case {
+        int16_t angle;
+        int tipX, tipY;  // relative to (X, Y)
+        int beyondX;     // a column the barrel must not reach
+    };
+    // 30 degrees: (8.66, 5.0); 160 degrees: (-9.40, 3.42); 135: (-7.07, 7.07).
+    for (Case c : {Case{30, 9, -10, 10}, Case{160, -9, -8, -10}, Case{135, -7, -12, -8}}) {
+        platform::ClearDevice();
+        battletest::SetUpPlayer(3, TankX, TankY, c.angle);
+        DrawTank(3, 1, PoseStanding);
+        EXPECT_EQ(platform::GetPixel(TankX + c.tipX, TankY + c.tipY), 3) << c.angle;
+        EXPECT_EQ(battletest::CountColour(TankX + c.beyondX, TankY - 20, TankX + c.beyondX, TankY - 8, 3), 0)
+            << c.angle;
+        EXPECT_EQ(battletest::CountColour(TankX - 12, TankY + c.tipY - 3, TankX + 12, TankY + c.tipY - 1, 3), 0)
+            << c.angle;
+    }
+}
+
+TEST_F(BattleTest, OnlyDrawingATankStandingSetsItsColour) {
+    battletest::SetUpPlayer(1, TankX, TankY, 90);
+    Players[1].Men = 50;
+    DrawTank(1, 1, PoseHanging);
+    EXPECT_EQ(platform::GetColourRegister(1).red, 63);
+    DrawTank(1, 0, PoseStanding);
+    EXPECT_EQ(platform::GetColourRegister(1).red, 63);
+    DrawTank(1, 1, PoseStanding);
+    EXPECT_EQ(platform::GetColourRegister(1).red, 32);
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/devices.h"
 #include "platform/screen.h"
@@ -231,4 +232,63 @@ TEST_F(HeadlessTest, WeaponCurvesArePacedAndIconsAreNot) {
         EXPECT_GE(elapsed, c.minimum) << c.length;
         EXPECT_LE(elapsed, c.maximum) << c.length;
     }
+}
+
+namespace {
+
+// The single step of each move type: 1, 2 right, 3, 4 left, 5, 6 down, 7, 8 up.
+const int StepX[9] = {0, 1, 1, -1, -1, 0, 0, 0, 0};
+const int StepY[9] = {0, 0, 0, 0, 0, 1, 1, -1, -1};
+
+}  // namespace
+
+TEST_F(HeadlessTest, RandomTurnTakesTheAlternativeWhenTheDrawIsOdd) {
+    // Type 1 of length 4: its sub-moves 8/7, 2/1, 5/6, 2/1 of length 2, each
+    // drawn just before it is walked; the four draws inside a sub-move cannot
+    // change its shape, because both types of a direction step alike.
+    const int defaults[4] = {8, 2, 5, 2}, alternatives[4] = {7, 1, 6, 1};
+    // The four single steps of a length-2 move of each type used here.
+    const int subSteps[9][4] = {{}, {8, 2, 5, 2}, {1, 6, 1, 7}, {}, {}, {1, 6, 4, 6},
+                                {5, 3, 5, 2}, {8, 2, 8, 3}, {4, 7, 1, 7}};
+    std::set<std::vector<int>> shapesSeen;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+        platform::SeedRandom(seed);
+        int draws[20];
+        for (int& d : draws) d = platform::Random(10);
+        PixelSet expected;
+        std::vector<int> types;
+        int x = 300, y = 300;
+        for (int i = 0; i < 4; ++i) {
+            int type = draws[5 * i] % 2 == 1 ? alternatives[i] : defaults[i];
+            types.push_back(type);
+            for (int step : subSteps[type]) {
+                x += StepX[step];
+                y += StepY[step];
+                expected.insert({x, y});
+            }
+        }
+        shapesSeen.insert(types);
+
+        FillFieldWithGround();
+        platform::SeedRandom(seed);
+        ImpactBoxRecord box;
+        DrawFractalCurve(1, 300, 300, 4, 0, Ground, true, box);
+        EXPECT_EQ(CutPixels(0, 0), expected) << "seed " << seed;
+        // Twenty draws in all, no more: the next number is the 21st.
+        int next = platform::Random(1000000);
+        platform::SeedRandom(seed);
+        for (int i = 0; i < 20; ++i) platform::Random(10);
+        EXPECT_EQ(next, platform::Random(1000000)) << "seed " << seed;
+    }
+    EXPECT_GT(shapesSeen.size(), 8u);
+}
+
+TEST_F(HeadlessTest, CurveWithoutRandomTurnsDrawsNoNumbers) {
+    FillFieldWithGround();
+    platform::SeedRandom(7);
+    ImpactBoxRecord box;
+    DrawFractalCurve(2, 200, 250, 64, 0, Ground, false, box);
+    int next = platform::Random(1000000);
+    platform::SeedRandom(7);
+    EXPECT_EQ(next, platform::Random(1000000));
 }
