@@ -75,7 +75,18 @@ TEST_F(SettingsFileTest, SaveAndLoadGiveBackTheSettings) {
     SaveSettings();
     ClearGameState();
     ResetGameState();
+    // Settings the file does not keep stay as they are.
+    ErrorRate = 33.0;
+    PresetPower = 400;
+    MouseDisabled = 1;
+    Players[2].Human = 1;
+    Players[4].Name = "fourth";
     LoadSettings();
+    EXPECT_DOUBLE_EQ(ErrorRate, 33.0);
+    EXPECT_EQ(PresetPower, 400);
+    EXPECT_EQ(MouseDisabled, 1);
+    EXPECT_EQ(Players[2].Human, 1);
+    EXPECT_EQ(Players[4].Name, "fourth");
     EXPECT_EQ(SoundFx, 0);
     EXPECT_EQ(FlightSoundFx, 1);
     EXPECT_EQ(ReflectingWalls, 0);

@@ -25,7 +25,9 @@ struct Typed {
 // Types `text` on the headless backend; the script may put a key in waiting
 // or hold a mouse button down.
 Typed TypeOnHeadless(const std::string& text, const std::string& script) {
-    std::string log = testsupport::FreshFolder("game-typewriter") + "/speaker.log";
+    // A folder per test: ctest runs the tests side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string log = testsupport::FreshFolder(std::string("game-typewriter-") + info->name()) + "/speaker.log";
     testsupport::StartHeadless(script, "12:00:00", log);
     ToolkitInit();           // the mouse driver, for the held button
     platform::KeyWaiting();  // takes the script's events, if any
