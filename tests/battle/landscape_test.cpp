@@ -152,7 +152,7 @@ int ClampRow(int y) { return std::clamp(y, 88, 470); }
 // seeded from the clock now (no time passes while the landscape is made, so
 // both of its seedings give the same numbers): the draws in their order and
 // count, the clamps, the rounding and the last stretch.
-std::vector<int> ExpectedSurface() {
+std::vector<int> ExpectedSurface(int& clamps) {
     std::vector<int> surface(FieldRight + 1, -1);
     platform::Randomize();
     int maxStep = platform::Random(40) + 10;
@@ -166,7 +166,10 @@ std::vector<int> ExpectedSurface() {
     do {
         x = px + RoundHalfAway(std::cos(heading) * stepLength);
         y = py + RoundHalfAway(std::sin(heading) * stepLength);
-        if (y != ClampRow(y)) heading = 0;
+        if (y != ClampRow(y)) {
+            heading = 0;
+            ++clamps;
+        }
         y = ClampRow(y);
         double slope = static_cast<double>(y - py) / (x - px);
         for (int i = px; i <= x; ++i) surface[i] = py + RoundHalfAway((i - px) * slope);
@@ -186,10 +189,11 @@ std::vector<int> ExpectedSurface() {
 }  // namespace
 
 TEST_F(BattleTest, WalkFollowsTheGeneratorsNumbersStepByStep) {
+    int clamps = 0;
     for (int i = 0; i < 50; ++i) {
         LetTimePass(i);
         platform::ClearDevice();
-        std::vector<int> expected = ExpectedSurface();
+        std::vector<int> expected = ExpectedSurface(clamps);
         GenerateLandscape();
         for (int x = FieldLeft; x <= FieldRight; ++x) {
             ASSERT_EQ(SurfaceY[x], expected[x]) << "landscape " << i << ", column " << x;
@@ -199,6 +203,8 @@ TEST_F(BattleTest, WalkFollowsTheGeneratorsNumbersStepByStep) {
             ASSERT_EQ(platform::GetPixel(FieldRight, y), 13) << "landscape " << i << ", row " << y;
         }
     }
+    // Walks that hit row 88 or 470 and went on level were among them.
+    EXPECT_GT(clamps, 0);
 }
 
 TEST_F(BattleTest, TanksTakeTheirPlacesFromTheGeneratorsNumbers) {
