@@ -251,3 +251,19 @@ TEST(OpeningTones, SweepThenOneToneADegreeOrTheFlagsSweep) {
     EXPECT_EQ(Tones(ReadSpeakerLog(log)), expected);
     EXPECT_EQ(platform::GetPixel(100 + 10, 299 - 5 - 2), 1);  // the barrel at 12 degrees
 }
+
+TEST_F(BattleTest, FallEndsOnTheBottomRowWithOrWithoutTheLineBelow) {
+    for (bool line : {true, false}) {
+        platform::ClearDevice();
+        if (line) {
+            platform::SetDrawColour(15);
+            platform::DrawLine(FieldLeft, FieldBottom + 1, FieldRight, FieldBottom + 1);
+        }
+        battletest::SetUpPlayer(1, TankX, 400);
+        DrawTank(1, 1, PoseStanding);
+        DropTank(1, PoseStanding, 0);
+        EXPECT_EQ(Players[1].Y, FieldBottom) << line;
+        EXPECT_EQ(Players[1].Men, 100 - 75 / 2) << line;
+        EXPECT_EQ(platform::GetPixel(TankX, FieldBottom), 1) << line;
+    }
+}
