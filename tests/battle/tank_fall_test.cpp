@@ -267,3 +267,37 @@ TEST_F(BattleTest, FallEndsOnTheBottomRowWithOrWithoutTheLineBelow) {
         EXPECT_EQ(platform::GetPixel(TankX, FieldBottom), 1) << line;
     }
 }
+
+TEST_F(BattleTest, ParachuteDescentTakesOneFrameARow) {
+    battletest::SetUpPlayer(1, TankX, 240);
+    Floor(301);
+    DrawTank(1, 1, PoseHanging);
+    int32_t start = ClockHundredths();
+    DropTank(1, PoseHanging, 0);
+    int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
+    EXPECT_EQ(Players[1].Y, 300);
+    // 60 rows at 60 frames a second (and the redraws before and after).
+    EXPECT_GE(elapsed, 100);
+    EXPECT_LE(elapsed, 106);
+}
+
+TEST_F(BattleTest, OpeningSwingWaitsAFrameADegreeExceptInDemonstrations) {
+    struct Case {
+        uint8_t demo;
+        int32_t minimum, maximum;  // hundredths
+    };
+    // Half a second after the parachute is gone, then 90 degrees of swing.
+    for (Case c : {Case{0, 200, 206}, Case{1, 50, 56}}) {
+        platform::ClearDevice();
+        DemoMode = c.demo;
+        PlayerCount = 1;
+        battletest::SetUpPlayer(1, TankX, 299, 90);
+        Floor(300);
+        int32_t start = ClockHundredths();
+        SettleTanks(0, 0);
+        int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
+        EXPECT_GE(elapsed, c.minimum) << int(c.demo);
+        EXPECT_LE(elapsed, c.maximum) << int(c.demo);
+        EXPECT_EQ(platform::GetPixel(TankX, 299 - 15), 1) << int(c.demo);  // straight up
+    }
+}
