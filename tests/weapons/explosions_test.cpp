@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/devices.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "weapons/explosions.h"
 #include "weapons_field.h"
@@ -171,35 +167,6 @@ TEST_F(DiscTest, TargetRingShrinksByTheSpeedFactorsDivisor) {
     }
 }
 
-// The headless backend, noting at every pause the rings then on the screen:
-// the outermost column of colour 12 less the ring's centre.
-class RingWatcher : public platform::Backend {
-public:
-    RingWatcher(std::unique_ptr<platform::Backend> inner, int cx) : inner_(std::move(inner)), cx_(cx) {}
-    bool Open(std::string& error) override { return inner_->Open(error); }
-    void Close() override { inner_->Close(); }
-    int64_t Now() override { return inner_->Now(); }
-    void Sleep(int64_t us) override {
-        int right = -1;
-        for (int x = 0; x < platform::ScreenWidth; ++x)
-            if (CountColour(x, 0, x, platform::ScreenHeight - 1, 12) > 0) right = x;
-        radii.push_back(right - cx_);
-        slept += us;
-        inner_->Sleep(us);
-    }
-    void WaitRetrace() override { inner_->WaitRetrace(); }
-    void Pump() override { inner_->Pump(); }
-    void WaitForInput() override { inner_->WaitForInput(); }
-    void SpeakerOn(unsigned hz) override { inner_->SpeakerOn(hz); }
-    void SpeakerOff() override { inner_->SpeakerOff(); }
-    std::vector<int> radii;
-    int64_t slept = 0;
-
-private:
-    std::unique_ptr<platform::Backend> inner_;
-    int cx_;
-};
-
 // Each ring is on the screen, centred on the tank, while the animation
 // pauses; the pauses add up to about half a second.
 TEST_F(DiscTest, TargetRingShowsEachRingAroundTheTankInTurn) {
@@ -213,17 +180,24 @@ TEST_F(DiscTest, TargetRingShowsEachRingAroundTheTankInTurn) {
         {2525, {50}},
     };
     for (const Case& c : cases) {
-        platform::HeadlessOptions options;
-        std::string error;
-        auto watcher = std::make_unique<RingWatcher>(platform::MakeHeadlessBackend(options, error), 320);
-        RingWatcher* rings = watcher.get();
-        platform::InstallBackend(std::move(watcher));
+        // At every pause: the outermost column of colour 12 less the centre.
+        std::vector<int> radii;
+        int64_t slept = 0;
+        WatchingBackend* watcher = WatchDevices();
+        watcher->onSleep = [&](int64_t us) {
+            int right = -1;
+            for (int x = 0; x < platform::ScreenWidth; ++x)
+                if (CountColour(x, 0, x, platform::ScreenHeight - 1, 12) > 0) right = x;
+            radii.push_back(right - 320);
+            slept += us;
+        };
         platform::ResetScreen();
         PlaceTank(2, 320, 300);
         SpeedFactor = c.speedFactor;
         MarkTarget(2);
-        EXPECT_EQ(rings->radii, c.radii) << "speed factor " << c.speedFactor;
-        EXPECT_NEAR(static_cast<double>(rings->slept), 500000, 100) << "speed factor " << c.speedFactor;
+        watcher->onSleep = nullptr;
+        EXPECT_EQ(radii, c.radii) << "speed factor " << c.speedFactor;
+        EXPECT_NEAR(static_cast<double>(slept), 500000, 100) << "speed factor " << c.speedFactor;
         EXPECT_EQ(CountColour(0, 0, 639, 479, 12), 0);
     }
 }

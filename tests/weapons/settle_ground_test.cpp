@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/screen.h"
 #include "weapons/explosions.h"
 #include "weapons/settle_ground.h"
@@ -72,6 +75,31 @@ TEST_F(SettleGroundTest, ColumnsSettleOntoGroundOrOntoTheBottomRow) {
         EXPECT_EQ(ColumnPicture(300, 200, 200 + static_cast<int>(c.end.size()) - 1), c.end) << c.name;
         EXPECT_EQ(SurfaceY[300], c.surface) << c.name;
     }
+}
+
+// Every moved pixel clicks the speaker at 500 Hz, and every pass that
+// changes something pauses 4 ms: a 10-row block over a 5-row gap takes one
+// pass to find the gap and five to close it.
+TEST_F(SettleGroundTest, EachMovedPixelClicksAndEachPassPauses) {
+    std::string log = testsupport::FreshFolder("settle-clicks") + "/speaker.log";
+    WatchingBackend* watcher = WatchDevices(log);
+    std::vector<int64_t> pauses;
+    watcher->onSleep = [&](int64_t us) { pauses.push_back(us); };
+    SoundFx = 1;
+    DrawColumn(300, 200, std::string(10, '#') + std::string(5, '.') + std::string(46, '#'));
+    DrawColumn(301, 200, std::string(10, '#') + std::string(2, '.') + std::string(49, '#'));
+    SurfaceY[300] = 200;
+    SurfaceY[301] = 200;
+    SettleGround(300, 301, 260);
+    watcher->onSleep = nullptr;
+    EXPECT_EQ(pauses, std::vector<int64_t>(6, 4000));
+    platform::ResetDevices();  // closes the log
+    std::vector<int> clicks;
+    for (int i = 0; i < 7; ++i) clicks.insert(clicks.end(), {500, 0});
+    EXPECT_EQ(LoggedTones(log), clicks);
+    EXPECT_EQ(SurfaceY[300], 205);
+    EXPECT_EQ(SurfaceY[301], 202);
+    EXPECT_EQ(ColumnPicture(300, 200, 260), std::string(5, '.') + std::string(56, '#'));
 }
 
 TEST_F(SettleGroundTest, FallingEarthPaintsOverTanksAndTracesInTheGap) {

@@ -110,18 +110,80 @@ TEST_F(ShotFlightTest, StraightUpShotComesBackOntoItsOwnTank) {
     ShotFlight f = LaunchShot(1);
     FlyShot(f, true);
     EXPECT_TRUE(ShotIsOnField(f));
-    EXPECT_EQ(std::lround(f.ShotX), 320);
-    // Up and down again: twice the ~2,700 steps to the top.
-    EXPECT_GT(f.Steps, 5300);
-    EXPECT_LT(f.Steps, 5600);
-    // cos 90 degrees is a hair above 0, so the hit test looks one column
-    // right of the barrel: the shot grazes the barrel, painting it over with
-    // trace, and stops on the turret just beneath.
-    long cornerY = std::lround(f.ShotY + 1);
-    EXPECT_GE(cornerY, 400 - 7) << "stopped at " << f.ShotY;
-    EXPECT_LE(cornerY, 400 - 5) << "stopped at " << f.ShotY;
-    EXPECT_EQ(Pixel(320, 400 - 12), TraceColour);
-    EXPECT_EQ(Pixel(320, static_cast<int>(cornerY)), ShotColour);
+    // Up and down again: twice the ~2,730 steps to the top.
+    // cos 90 degrees is a hair above 0 (6e-17), so ShotVX is positive and the
+    // hit test looks one column right of the barrel: coming down 3 pixels a
+    // step, the shot passes the barrel tip at (320, 385), painting it over
+    // (its block at rows 384-385, step 5457), skips the turret's top row 393
+    // in column 321 (corner rows 391, then 394) and stops on the turret row
+    // 394 at step 5460.
+    EXPECT_EQ(f.Steps, 5460);
+    EXPECT_NEAR(f.ShotY, 393.377, 0.001);
+    EXPECT_EQ(f.ShotX, 320);
+    EXPECT_GT(f.ShotVX, 0);
+    EXPECT_EQ(Pixel(320, 385), TraceColour);  // the barrel tip
+    EXPECT_EQ(Pixel(320, 388), TraceColour);
+    EXPECT_EQ(Pixel(320, 386), 1);            // a barrel pixel between two blocks
+    EXPECT_EQ(Pixel(321, 394), ShotColour);   // the shot on the turret
+    EXPECT_EQ(Pixel(322, 394), 1);
+}
+
+// A shot at rest falls under gravity alone: each step first moves it, then
+// adds 0.0011 to its speed, so after n steps it has fallen 0.0011 n(n-1)/2.
+// Falling, it tests the row below its block (y + 1): it stops on ground at
+// row 200 once y >= 198.5, at step 424 (0.0011 x 424 x 423 / 2 = 98.64).
+TEST_F(ShotFlightTest, ShotMovesBeforeGravityActsAndTestsTheRowBelowWhenFalling) {
+    RaiseGround(FieldLeft, FieldRight, 200);
+    ShotFlight f = FlightFrom(320, 100, 0.0, 0.0);
+    FlyShot(f, false);
+    EXPECT_EQ(f.Steps, 424);
+    EXPECT_NEAR(f.ShotY, 100 + 0.0011 * 424 * 423 / 2, 1e-9);
+    EXPECT_EQ(f.ShotX, 320);
+    EXPECT_NEAR(f.ShotVY, 0.0011 * 424, 1e-12);
+}
+
+// Moving right and down the shot tests only (x + 1, y + 1): a pixel at
+// (x, y + 1) is grazed, painted over by the block and then left as trace.
+TEST_F(ShotFlightTest, ShotGrazesAPixelBesideItsLeadingCorner) {
+    RaiseGround(FieldLeft, FieldRight, 450);
+    ShowTrace = 1;
+    platform::PutPixel(301, 201, 3);  // under the block of step 1, beside its corner
+    ShotFlight grazing = FlightFrom(300, 200, 1.0, 0.0);
+    FlyShot(grazing, true);
+    EXPECT_GT(grazing.Steps, 1);
+    EXPECT_GT(grazing.ShotX, 330);
+    EXPECT_EQ(Pixel(301, 201), TraceColour);
+    // The same pixel at the corner, (302, 201), stops it at once.
+    platform::ResetScreen();
+    RaiseGround(FieldLeft, FieldRight, 450);
+    platform::PutPixel(302, 201, 3);
+    ShotFlight stopped = FlightFrom(300, 200, 1.0, 0.0);
+    FlyShot(stopped, true);
+    EXPECT_EQ(stopped.Steps, 1);
+    EXPECT_EQ(stopped.ShotX, 301);
+}
+
+// With the walls on, a shot that runs into an edge is put back on it with its
+// speed turned round, before wind and gravity act on that step.
+TEST_F(ShotFlightTest, WallsPutTheShotBackOnTheEdgeBeforeWindAndGravity) {
+    WallsThisRound = 1;
+    Wind = 1000;  // 0.001 a step to the right
+    RaiseGround(FieldLeft, FieldRight, 210);
+    // Step 1: 634.5 + 1 >= 635, so x = 634 and vx = -2, then -2 + 0.001. It
+    // falls from row 200 onto row 210 at step 125, like a shot at rest.
+    ShotFlight right = FlightFrom(632.5, 200, 2.0, 0.0);
+    FlyShot(right, false);
+    int n = right.Steps;
+    EXPECT_EQ(n, 125);
+    EXPECT_NEAR(right.ShotVX, -2.0 + 0.001 * n, 1e-9);
+    EXPECT_NEAR(right.ShotX, 634 - 2.0 * (n - 1) + 0.001 * (n - 1) * n / 2, 1e-9);
+    // Step 2 takes it from 63.5 to 62.5011: y = 63 and vy = 0.9989, then 1.0.
+    Wind = 0;
+    ShotFlight top = FlightFrom(320, 64.5, 0.0, -1.0);
+    FlyShot(top, false);
+    EXPECT_GT(top.Steps, 2);
+    EXPECT_NEAR(top.ShotVY, 1.0 + 0.0011 * (top.Steps - 2), 1e-9);
+    EXPECT_GE(top.ShotY, 207.5);
 }
 
 TEST_F(ShotFlightTest, FlightToneFallsAsTheShotClimbsAndIsSilentHighAbove) {

@@ -5,9 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "game/state.h"
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
 
@@ -61,6 +69,60 @@ inline void PlaceTank(uint8_t p, int x, int y, int men = 100) {
     t.Angle = 90;
     t.Weapon = 1;
     t.Ammo[1] = 20;
+}
+
+// The headless backend with a look at the screen and the palette at every
+// pause (`onSleep`, with the microseconds about to pass) and every retrace.
+class WatchingBackend : public platform::Backend {
+public:
+    explicit WatchingBackend(std::unique_ptr<platform::Backend> inner) : inner_(std::move(inner)) {}
+    bool Open(std::string& error) override { return inner_->Open(error); }
+    void Close() override { inner_->Close(); }
+    int64_t Now() override { return inner_->Now(); }
+    void Sleep(int64_t us) override {
+        if (onSleep) onSleep(us);
+        inner_->Sleep(us);
+    }
+    void WaitRetrace() override {
+        if (onRetrace) onRetrace();
+        inner_->WaitRetrace();
+    }
+    void Pump() override { inner_->Pump(); }
+    void WaitForInput() override { inner_->WaitForInput(); }
+    void SpeakerOn(unsigned hz) override { inner_->SpeakerOn(hz); }
+    void SpeakerOff() override { inner_->SpeakerOff(); }
+    std::function<void(int64_t)> onSleep;
+    std::function<void()> onRetrace;
+
+private:
+    std::unique_ptr<platform::Backend> inner_;
+};
+
+// Puts a watching backend in place of the current one (the screen and the
+// game state stay); the device layer owns it.
+inline WatchingBackend* WatchDevices(const std::string& speakerLog = "") {
+    platform::HeadlessOptions options;
+    options.speakerLogPath = speakerLog;
+    std::string error;
+    auto backend = std::make_unique<WatchingBackend>(platform::MakeHeadlessBackend(options, error));
+    WatchingBackend* raw = backend.get();
+    platform::InstallBackend(std::move(backend));
+    return raw;
+}
+
+// The tones of a headless speaker log ("ms hz" or "ms off" lines), in order;
+// an "off" is 0.
+inline std::vector<int> LoggedTones(const std::string& path) {
+    std::vector<int> tones;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string ms, what;
+        words >> ms >> what;
+        tones.push_back(what == "off" ? 0 : std::stoi(what));
+    }
+    return tones;
 }
 
 }  // namespace weapontest
