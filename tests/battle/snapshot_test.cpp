@@ -1,5 +1,5 @@
 // A battlefield as a player sees it, written as headless snapshots into the
-// temporary folder "battle-snapshots": ten tanks after the opening (standing,
+// build tree's test-files/battle-snapshots folder: ten tanks after the opening (standing,
 // one hanging, one with a shield, one with quake protection, one out of
 // weapons with its flag, some weakened), the information bar in keyboard and
 // in mouse mode, and the status panel.

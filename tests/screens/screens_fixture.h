@@ -76,7 +76,7 @@ protected:
 
     // Writes the presented screen into the temporary folder for a look.
     void Snapshot(const std::string& name) {
-        std::filesystem::path dir = std::filesystem::temp_directory_path() / "boomvale-screens-snapshots";
+        std::filesystem::path dir = std::filesystem::path(testsupport::TestFolderRoot()) / "screens-snapshots";
         std::filesystem::create_directories(dir);
         std::string error;
         EXPECT_TRUE(platform::WriteSnapshot((dir / (name + ".png")).string(), error)) << error;

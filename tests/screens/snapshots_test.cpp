@@ -1,5 +1,5 @@
 // Every page and overlay drawn once and written as a PNG picture into the
-// temporary folder (boomvale-screens-snapshots), for a look by eye; the test
+// build tree's test-files/screens-snapshots folder, for a look by eye; the test
 // checks that each picture was written and shows more than the background.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 using Snapshots = ScreensTest;
 
 std::filesystem::path SnapshotFolder() {
-    return std::filesystem::temp_directory_path() / "boomvale-screens-snapshots";
+    return std::filesystem::path(testsupport::TestFolderRoot()) / "screens-snapshots";
 }
 
 // The battle's colours of the top bar and a frame around it.

@@ -29,9 +29,11 @@ void StartHeadlessWith(const platform::HeadlessOptions& options) {
     platform::InstallBackend(std::move(backend));
 }
 
+std::string TestFolderRoot() { return BOOMVALE_TEST_FOLDER; }
+
 std::string FreshFolder(const std::string& name) {
     namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / "boomvale-tests" / name;
+    fs::path folder = fs::path(TestFolderRoot()) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder.string();

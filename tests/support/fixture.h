@@ -19,7 +19,9 @@ void StartHeadless(const std::string& script = "", const std::string& clock = "1
 // failing graphics start, ...); the script's name is kept as given.
 void StartHeadlessWith(const platform::HeadlessOptions& options);
 
-// A folder of its own under the build's temporary folder, created empty.
+// The folder of this build tree's test files.
+std::string TestFolderRoot();
+// A folder of its own under TestFolderRoot(), created empty.
 std::string FreshFolder(const std::string& name);
 
 }  // namespace testsupport
