@@ -10,6 +10,7 @@
 #include "platform/input_state.h"
 #include "toolkit/timing.h"
 #include "toolkit_fixture.h"
+#include "support/fake_backends.h"
 
 using toolkittest::CountColour;
 using toolkittest::ExpectedPicture;
@@ -217,23 +218,12 @@ TEST(MaxMin, CompareAsSignedIntegers) {
 }
 
 // A backend whose window cannot open.
-class BrokenBackend : public platform::Backend {
+class BrokenBackend : public testsupport::ClockOnlyBackend {
 public:
     bool Open(std::string& error) override {
         error = "no display";
         return false;
     }
-    void Close() override {}
-    int64_t Now() override { return now += 10; }
-    void Sleep(int64_t microseconds) override { now += microseconds; }
-    void WaitRetrace() override { now += 16667; }
-    void Pump() override {}
-    void WaitForInput() override { platform::RequestQuit(); }
-    void SpeakerOn(unsigned) override {}
-    void SpeakerOff() override {}
-
-private:
-    int64_t now = 12LL * 3600 * 1000000;
 };
 
 TEST(GraphicsFailure, FailedStartWritesTheMessageAndChangesNothing) {

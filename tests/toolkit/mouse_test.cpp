@@ -10,6 +10,7 @@
 #include "platform/input_state.h"
 #include "toolkit/timing.h"
 #include "toolkit_fixture.h"
+#include "support/fake_backends.h"
 
 namespace {
 
@@ -118,24 +119,13 @@ TEST_F(MouseTest, GlideToOwnPositionStaysPut) {
 
 // A backend that notes where the cursor stands whenever the program sleeps:
 // the glide sleeps once after each step.
-class PathBackend : public platform::Backend {
+class PathBackend : public testsupport::ClockOnlyBackend {
 public:
     std::vector<std::pair<int, int>> path;
-    bool Open(std::string&) override { return true; }
-    void Close() override {}
-    int64_t Now() override { return now += 10; }
     void Sleep(int64_t microseconds) override {
-        now += microseconds;
+        ClockOnlyBackend::Sleep(microseconds);
         path.emplace_back(platform::Mouse().x, platform::Mouse().y);
     }
-    void WaitRetrace() override { now += 16667; }
-    void Pump() override {}
-    void WaitForInput() override { platform::RequestQuit(); }
-    void SpeakerOn(unsigned) override {}
-    void SpeakerOff() override {}
-
-private:
-    int64_t now = 12LL * 3600 * 1000000;
 };
 
 TEST_F(MouseTest, GlideMovesOnePixelPerAxisDiagonallyFirst) {

@@ -26,6 +26,7 @@
 #include "weapons/shot_flight.h"
 #include "weapons/tunnels.h"
 #include "weapons_field.h"
+#include "support/fake_backends.h"
 
 using namespace weapontest;
 
@@ -33,26 +34,19 @@ namespace {
 
 // The headless backend, with a picture taken once the time slept passes a
 // mark.
-class PictureBackend : public platform::Backend {
+class PictureBackend : public testsupport::ForwardingBackend {
 public:
     PictureBackend(std::unique_ptr<platform::Backend> inner, int64_t mark, std::string path)
-        : inner_(std::move(inner)), mark_(mark), path_(std::move(path)) {}
-    bool Open(std::string& error) override { return inner_->Open(error); }
-    void Close() override { inner_->Close(); }
-    int64_t Now() override { return inner_->Now(); }
+        : ForwardingBackend(std::move(inner)), mark_(mark), path_(std::move(path)) {}
     void Sleep(int64_t us) override {
-        inner_->Sleep(us);
+        ForwardingBackend::Sleep(us);
         Passed(us);
     }
     void WaitRetrace() override {
-        int64_t before = inner_->Now();
-        inner_->WaitRetrace();
-        Passed(inner_->Now() - before);
+        int64_t before = Now();
+        ForwardingBackend::WaitRetrace();
+        Passed(Now() - before);
     }
-    void Pump() override { inner_->Pump(); }
-    void WaitForInput() override { inner_->WaitForInput(); }
-    void SpeakerOn(unsigned hz) override { inner_->SpeakerOn(hz); }
-    void SpeakerOff() override { inner_->SpeakerOff(); }
     int64_t Slept() const { return slept_; }
 
 private:
@@ -64,7 +58,6 @@ private:
             EXPECT_TRUE(platform::WriteSnapshot(path_, error)) << error;
         }
     }
-    std::unique_ptr<platform::Backend> inner_;
     int64_t mark_;
     std::string path_;
     int64_t slept_ = 0;

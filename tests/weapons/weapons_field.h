@@ -18,6 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
+#include "support/fake_backends.h"
 
 namespace weapontest {
 
@@ -73,29 +74,19 @@ inline void PlaceTank(uint8_t p, int x, int y, int men = 100) {
 
 // The headless backend with a look at the screen and the palette at every
 // pause (`onSleep`, with the microseconds about to pass) and every retrace.
-class WatchingBackend : public platform::Backend {
+class WatchingBackend : public testsupport::ForwardingBackend {
 public:
-    explicit WatchingBackend(std::unique_ptr<platform::Backend> inner) : inner_(std::move(inner)) {}
-    bool Open(std::string& error) override { return inner_->Open(error); }
-    void Close() override { inner_->Close(); }
-    int64_t Now() override { return inner_->Now(); }
+    using ForwardingBackend::ForwardingBackend;
     void Sleep(int64_t us) override {
         if (onSleep) onSleep(us);
-        inner_->Sleep(us);
+        ForwardingBackend::Sleep(us);
     }
     void WaitRetrace() override {
         if (onRetrace) onRetrace();
-        inner_->WaitRetrace();
+        ForwardingBackend::WaitRetrace();
     }
-    void Pump() override { inner_->Pump(); }
-    void WaitForInput() override { inner_->WaitForInput(); }
-    void SpeakerOn(unsigned hz) override { inner_->SpeakerOn(hz); }
-    void SpeakerOff() override { inner_->SpeakerOff(); }
     std::function<void(int64_t)> onSleep;
     std::function<void()> onRetrace;
-
-private:
-    std::unique_ptr<platform::Backend> inner_;
 };
 
 // Puts a watching backend in place of the current one (the screen and the
