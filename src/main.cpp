@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/program.h"
+#include "program/program.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "game/range_array.h"
-#include "game/state.h"
+#include "core/range_array.h"
+#include "core/state.h"
 #include "toolkit/menu.h"
 
 extern const MenuList NewMatchMenu;

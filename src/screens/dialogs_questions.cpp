@@ -1,6 +1,6 @@
 // The two questions: a new match after the last game, and quitting the
 // current game (the battle's Esc).
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "screens/dialogs.h"

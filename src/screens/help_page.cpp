@@ -1,8 +1,8 @@
 // The battle's help page on the top bar (F1).
 #include <string>
 
-#include "game/format.h"
-#include "game/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "platform/screen.h"
 #include "screens/dialogs.h"
 #include "screens/dialogs_internal.h"

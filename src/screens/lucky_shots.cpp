@@ -1,6 +1,6 @@
 // The table of the ten best shots on the top bar.
-#include "game/format.h"
-#include "game/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "platform/screen.h"
 #include "screens/dialogs.h"
 #include "screens/dialogs_internal.h"

@@ -1,6 +1,6 @@
 // The rankings after every game of a match.
-#include "game/format.h"
-#include "game/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "screens/dialogs.h"

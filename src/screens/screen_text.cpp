@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/credits.h"
+#include "core/credits.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"

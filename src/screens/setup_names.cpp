@@ -1,8 +1,8 @@
 // The setup screen's names page: every player made a human with a typed name
 // or a computer player with a personality, and reset for the match; and the
 // ten computer players of the demonstration.
-#include "game/format.h"
-#include "game/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "platform/screen.h"
 #include "screens/screen_text.h"
 #include "screens/setup.h"

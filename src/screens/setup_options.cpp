@@ -1,8 +1,8 @@
 // The setup screen's options page: nine settings and "Go for it !".
-#include "game/credits.h"
-#include "game/files.h"
-#include "game/format.h"
-#include "game/state.h"
+#include "core/credits.h"
+#include "core/files.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "screens/screen_text.h"
 #include "screens/setup.h"
 #include "screens/setup_internal.h"

@@ -2,8 +2,8 @@
 // two seconds at the start of a match and on the battle's A key.
 #include <cstring>
 
-#include "game/credits.h"
-#include "game/state.h"
+#include "core/credits.h"
+#include "core/state.h"
 #include "platform/screen.h"
 #include "screens/dialogs.h"
 #include "screens/dialogs_internal.h"

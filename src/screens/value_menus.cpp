@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game/format.h"
-#include "game/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "screens/setup.h"
 #include "screens/setup_internal.h"
 #include "toolkit/graphics.h"

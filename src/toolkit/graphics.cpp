@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/devices.h"
 #include "toolkit/graphics.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/state.h"
+#include "core/state.h"
 
 // Cracks the ground from (x, y) in the direction (vx, vy) with length n
 // (20 x Power): pixels of targetColour on the crack become newColour. Fills

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "battle/tanks.h"
+#include "field/tanks.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
 #include "toolkit/timing.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/state.h"
+#include "core/state.h"
 
 constexpr uint8_t BlastColour = 12;
 constexpr uint8_t GroundColour = 13;

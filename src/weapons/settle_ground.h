@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "game/range_array.h"
-#include "game/state.h"
+#include "core/range_array.h"
+#include "core/state.h"
 
 // The state of each column during one settling, columns 4..635.
 struct SettleColumns {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/screen.h"
 #include "toolkit/timing.h"
 

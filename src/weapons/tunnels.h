@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/state.h"
+#include "core/state.h"
 
 // From the impact (x, y), with the shot's velocity there: the eraser goes on
 // at a third of the speed down to the bottom of the field, then clears a

@@ -2,8 +2,8 @@
 // and title notice; their texts, their waits and the flags they leave.
 #include <gtest/gtest.h>
 
-#include "game/credits.h"
-#include "game/format.h"
+#include "core/credits.h"
+#include "core/format.h"
 #include "screens/dialogs.h"
 #include "screens/dialogs_internal.h"
 #include "screens_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/format.h"
+#include "core/format.h"
 #include "screens/dialogs.h"
 #include "screens/dialogs_internal.h"
 #include "screens_fixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/devices.h"
 #include "platform/font.h"
 #include "platform/input_state.h"

@@ -2,8 +2,8 @@
 // or computer, the match reset, the settings saved; and the demonstration.
 #include <gtest/gtest.h>
 
-#include "game/files.h"
-#include "game/format.h"
+#include "core/files.h"
+#include "core/format.h"
 #include "screens/setup.h"
 #include "screens/setup_internal.h"
 #include "screens_fixture.h"

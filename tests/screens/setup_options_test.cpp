@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "game/credits.h"
-#include "game/format.h"
+#include "core/credits.h"
+#include "core/format.h"
 #include "screens/setup.h"
 #include "screens/setup_internal.h"
 #include "screens_fixture.h"

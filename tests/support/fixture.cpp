@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"

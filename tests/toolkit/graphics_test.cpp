@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/input_state.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/devices.h"
 #include "toolkit/timing.h"
 #include "toolkit_fixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/tanks.h"
+#include "field/tanks.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "weapons/earthquake.h"

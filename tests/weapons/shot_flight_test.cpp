@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "battle/tanks.h"
+#include "field/tanks.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "support/fixture.h"

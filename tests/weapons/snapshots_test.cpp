@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "battle/landscape.h"
-#include "battle/tanks.h"
+#include "field/landscape.h"
+#include "field/tanks.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/state.h"
+#include "core/state.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"

@@ -1,0 +1,93 @@
+// Boomvale.ini: the sound options, walls, trace, start money, games per
+// match, the number of players and their names. The file is read by line
+// position; the labels are for people and are never compared.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/file_access.h"
+#include "core/files.h"
+#include "core/format.h"
+#include "core/state.h"
+
+namespace {
+
+constexpr size_t LineLimit = 255;
+constexpr size_t MoneyColumn = 22;  // the number of line 7 starts here
+const char* const LineEnd = "\r\n";
+
+bool SaysNo(const std::string& line) { return UpperText(line).find("NO") != std::string::npos; }
+
+uint8_t OptionFromLine(const std::string& line) { return SaysNo(line) ? 0 : 1; }
+
+uint8_t WallModeFromLine(const std::string& line) {
+    if (SaysNo(line)) return 0;
+    return UpperText(line).find("RND") != std::string::npos ? 1 : 2;
+}
+
+int32_t MoneyFromLine(const std::string& line) {
+    std::string number = line.size() >= MoneyColumn ? line.substr(MoneyColumn - 1) : "";
+    int32_t money = ParseNumber(number);
+    return money > MaxStartMoney ? MaxStartMoney : money;
+}
+
+uint8_t PlayerCountFromLine(const std::string& line) {
+    // The count passes through a 16-bit integer before it is clamped.
+    auto count = static_cast<int16_t>(ParseNumber(line));
+    if (count < 2) return 2;
+    if (count > MaxPlayers) return MaxPlayers;
+    return static_cast<uint8_t>(count);
+}
+
+void ReadSettings(std::FILE* file) {
+    auto next = [file]() { return ReadLine(file, SettingsFileName, LineLimit); };
+    next();  // title
+    next();  // empty
+    SoundFx = OptionFromLine(next());
+    FlightSoundFx = OptionFromLine(next());
+    ReflectingWalls = WallModeFromLine(next());
+    ShowTrace = OptionFromLine(next());
+    StartMoney = MoneyFromLine(next());
+    GamesPerMatch = static_cast<uint8_t>(ParseNumber(next()) % 256);
+    PlayerCount = PlayerCountFromLine(next());
+    next();  // empty
+    next();  // "Players :"
+    next();  // empty
+    for (int p = 1; p <= PlayerCount; ++p) Players[p].Name = ReadLine(file, SettingsFileName, MaxNameLength);
+}
+
+std::string SettingsText() {
+    std::string text;
+    auto line = [&text](const std::string& content) { text += content + LineEnd; };
+    line("BoomVale - Initialization File");
+    line("");
+    line("SoundFX                " + YesNoText(SoundFx));
+    line("Flight SoundFX         " + YesNoText(FlightSoundFx));
+    line("Reflecting Walls       " + NoRndYesText(ReflectingWalls));
+    line("Show Trace             " + YesNoText(ShowTrace));
+    line("Money from Start : $ " + FormatInt(StartMoney, 5));
+    line("Games per Match       " + FormatInt(GamesPerMatch, 5));
+    line("Number of Players     " + FormatInt(PlayerCount, 5));
+    line("");
+    line("Players :");
+    line("");
+    int count = PlayerCount > MaxPlayers ? MaxPlayers : PlayerCount;
+    for (int p = 1; p <= count; ++p) line(Players[p].Name.substr(0, MaxNameLength));
+    return text;
+}
+
+}  // namespace
+
+void LoadSettings() {
+    std::FILE* file = OpenForReading(SettingsFileName);
+    if (!file) return;
+    try {
+        ReadSettings(file);
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    std::fclose(file);
+}
+
+void SaveSettings() { ReplaceFile(SettingsFileName, SettingsText()); }

@@ -1,0 +1,19 @@
+// The self-similar curve that the fractal weapons cut through the ground and
+// that draws their icons in the weapon row.
+#pragma once
+
+#include <cstdint>
+
+#include "core/state.h"
+
+void DrawFractalCurve(uint8_t direction, int16_t x, int16_t y, uint16_t length,
+                      uint8_t newColour, uint8_t targetColour, bool randomised,
+                      ImpactBoxRecord& box);
+
+// Where the last curve ended and how many single steps it walked, painted or
+// not (the curve's shape is checked against these).
+struct FractalWalkSummary {
+    int16_t endX, endY;
+    uint32_t steps;
+};
+FractalWalkSummary LastFractalWalk();

@@ -1,0 +1,29 @@
+#include "program/match_loop.h"
+
+#include "core/state.h"
+#include "screens/dialogs.h"
+#include "screens/setup.h"
+
+namespace {
+
+// One game of the match before its rankings. The shop (RunShop) and the
+// battle (RunBattle, only when someone holds a weapon: NobodyCanFire() is
+// false) take their place here.
+void PlayGame() {}
+
+}  // namespace
+
+void RunMatches() {
+    for (;;) {
+        RunSetup();
+        // An int counter: a file may ask for 255 games, and a byte would
+        // wrap to 0 after the last and never end the match.
+        for (int game = 1; game <= GamesPerMatch && !QuitMatch; ++game) {
+            GameNumber = static_cast<uint8_t>(game);
+            PlayGame();
+            ShowRankings();
+        }
+        if (DemoMode && QuitMatch) return;
+        if (!AskNewMatch()) return;
+    }
+}

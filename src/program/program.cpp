@@ -1,0 +1,88 @@
+// The program's frame: start-up, the matches, and the way out.
+#include "program/program.h"
+
+#include <cstdio>
+#include <string>
+
+#include "program/command_line.h"
+#include "program/farewell.h"
+#include "core/files.h"
+#include "program/match_loop.h"
+#include "core/state.h"
+#include "platform/devices.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ConsoleNormalColour = 7;
+
+void ReportError(const std::string& message) { std::fprintf(stderr, "boomvale: %s\n", message.c_str()); }
+
+void TakeStartTime() {
+    platform::TimeOfDay now = platform::GetTimeOfDay();
+    StartTime = {now.hour, now.minute, now.second, now.hundredth};
+}
+
+// Plays until the players stop. Closing the window (or Ctrl+C, or the end of
+// a headless script) counts as the end of the last match, so the lucky shots
+// are saved and the farewell is written all the same.
+void PlayMatches() {
+    try {
+        SetStandardPalette();
+        RunMatches();
+    } catch (const platform::QuitRequested&) {
+    }
+}
+
+// Ctrl+C while the farewell is typed cuts it short; the text screen gets its
+// normal colour back all the same.
+void SayFarewell() {
+    try {
+        Farewell();
+    } catch (const platform::QuitRequested&) {
+        platform::ConsoleSetColour(ConsoleNormalColour);
+        platform::ConsoleWriteText("\r\n");
+    }
+}
+
+int RunFrame() {
+    ToolkitInit();
+    ResetGameState();
+    LoadSettings();
+    std::string error;
+    if (!LoadScoreTable(error)) {
+        ReportError(error);
+        return ExitFailure;
+    }
+    ParseCommandLine();
+    TakeStartTime();
+    if (ShowUsage) {
+        PrintUsage();
+        return 0;
+    }
+    // StartGraphics has written its message to the text screen on failure.
+    if (!StartGraphics(ProgramColourScheme)) return ExitFailure;
+    PlayMatches();
+    SaveScoreTable();
+    platform::CloseGraphics();
+    SayFarewell();
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram() {
+    try {
+        return RunFrame();
+    } catch (const FileDeviceError& failure) {
+        if (platform::GraphicsOpen()) platform::CloseGraphics();
+        ReportError(failure.message);
+        return ExitFailure;
+    } catch (const platform::QuitRequested&) {
+        // A close request before the matches began: nothing to save yet.
+        if (platform::GraphicsOpen()) platform::CloseGraphics();
+        return 0;
+    }
+}

@@ -1,0 +1,100 @@
+// The match loop driven through the real setup screen, rankings and question
+// for a new match on the headless machine: when games are skipped, when a
+// match ends early, and when the loop starts again or ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/file_test_support.h"
+#include "program/match_loop.h"
+#include "core/state.h"
+#include "platform/devices.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
+
+namespace {
+
+class MatchLoopTest : public FileFolderTest {
+protected:
+    // A machine with graphics running `script`; two human players named A
+    // and B, the mouse switched off so no cursor glides take time.
+    void Start(const std::string& script) {
+        testsupport::StartHeadless(script);
+        ToolkitInit();
+        ASSERT_TRUE(StartGraphics(ProgramColourScheme));
+        SetStandardPalette();
+        ResetGameState();
+        MouseDisabled = 1;
+        Players[1].Name = "A";
+        Players[2].Name = "B";
+        // No game of this test has been played while it still reads 99.
+        GameNumber = 99;
+    }
+};
+
+// "Go for it !" is highlighted when the options page opens; each player then
+// answers human and keeps the name.
+const char* const StartMatch = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+// The question for a new match: the highlight starts on yes.
+const char* const AnswerNo = "key Down\nkey Enter\n";
+const char* const AnswerYes = "key Enter\n";
+
+TEST_F(MatchLoopTest, AMatchWithoutGamesGoesFromTheSetupToTheQuestion) {
+    Start(std::string(StartMatch) + AnswerNo);
+    GamesPerMatch = 0;
+    RunMatches();
+    EXPECT_EQ(GameNumber, 99) << "no game, no rankings";
+    EXPECT_FALSE(platform::KeyWaiting()) << "the question read the answer";
+}
+
+TEST_F(MatchLoopTest, EscOnTheRankingsEndsTheMatchAfterThatGame) {
+    // The rankings of game 1 wait five seconds for a key; Esc comes after three.
+    Start(std::string(StartMatch) + "wait 3000\nkey Esc\n" + AnswerNo);
+    GamesPerMatch = 3;
+    RunMatches();
+    EXPECT_EQ(GameNumber, 1) << "games 2 and 3 are not started";
+    EXPECT_EQ(QuitMatch, 1);
+    EXPECT_FALSE(platform::KeyWaiting());
+}
+
+TEST_F(MatchLoopTest, EveryGameOfAMatchIsPlayedUntilTheLast) {
+    // Each rankings screen but the last waits five seconds for a key.
+    Start(std::string(StartMatch) + "wait 12000\n" + AnswerNo);
+    GamesPerMatch = 3;
+    RunMatches();
+    EXPECT_EQ(GameNumber, 3);
+    EXPECT_EQ(QuitMatch, 0);
+    EXPECT_FALSE(platform::KeyWaiting());
+}
+
+TEST_F(MatchLoopTest, YesStartsAgainAtTheSetupScreenWhichClearsTheEarlierEsc) {
+    // Match 1: Esc on the options page, then yes. Match 2 plays its one game
+    // (the Esc of match 1 must not skip it), then no.
+    Start(std::string("key Esc\n") + AnswerYes + StartMatch + AnswerNo);
+    GamesPerMatch = 1;
+    RunMatches();
+    EXPECT_EQ(GameNumber, 1);
+    EXPECT_EQ(QuitMatch, 0);
+    EXPECT_FALSE(platform::KeyWaiting()) << "the second setup and question read their keys";
+}
+
+TEST_F(MatchLoopTest, TheDemonstrationEndsWhenAKeyAsksToQuit) {
+    // The demonstration answers the question for a new match itself; only
+    // leaving the loop at a quit request ends it. Run apart, so a loop that
+    // never ends fails by the alarm instead of hanging the tests.
+    EXPECT_EXIT(
+        {
+            alarm(10);
+            Start("wait 2000\nkey Esc\n");
+            DemoMode = 1;
+            GamesPerMatch = 50;
+            RunMatches();
+            bool ended = QuitMatch == 1 && GameNumber >= 1 && GameNumber < 50;
+            std::_Exit(ended ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
