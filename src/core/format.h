@@ -4,6 +4,13 @@
 #include <cstdint>
 #include <string>
 
+// Lines the program writes on the text screen end in a line feed followed by
+// a carriage return.
+constexpr const char* TextLineBreak = "\n\r";
+// A carriage return and a line feed: the line end of the console's own line
+// output and of the settings file.
+constexpr const char* DosLineEnd = "\r\n";
+
 std::string YesNoText(uint8_t flag);
 std::string NoRndYesText(uint8_t mode);
 std::string FormatInt(int32_t value, uint8_t width);

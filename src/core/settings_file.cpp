@@ -14,7 +14,6 @@ namespace {
 
 constexpr size_t LineLimit = 255;
 constexpr size_t MoneyColumn = 22;  // the number of line 7 starts here
-const char* const LineEnd = "\r\n";
 
 bool SaysNo(const std::string& line) { return UpperText(line).find("NO") != std::string::npos; }
 
@@ -58,7 +57,7 @@ void ReadSettings(std::FILE* file) {
 
 std::string SettingsText() {
     std::string text;
-    auto line = [&text](const std::string& content) { text += content + LineEnd; };
+    auto line = [&text](const std::string& content) { text += content + DosLineEnd; };
     line("BoomVale - Initialization File");
     line("");
     line("SoundFX                " + YesNoText(SoundFx));

@@ -25,6 +25,11 @@ constexpr int FieldLeft = 4;
 constexpr int FieldRight = 635;
 constexpr int FieldTop = 63;
 constexpr int FieldBottom = 475;
+// The colour index of the ground; everything else on the field is sky,
+// tanks or drawings.
+constexpr uint8_t GroundColour = 13;
+// The battlefield's sky (red, green, blue of 0..63).
+constexpr int SkyRed = 16, SkyGreen = 51, SkyBlue = 63;
 
 // The character in front of a computer personality's name.
 constexpr char ComputerMark = static_cast<char>(254);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/rounding.h"
 #include "field/tanks.h"
 #include "core/state.h"
 #include "platform/devices.h"
@@ -15,13 +16,12 @@
 
 namespace {
 
-constexpr uint8_t GroundColour = 13;
 constexpr int SurfaceTop = 88;     // highest surface row
 constexpr int SurfaceBottom = 470; // lowest surface row
 constexpr int StrokeDepth = 3;     // a surface stroke covers h..h+3
 constexpr int HangingY = 87;       // the tanks' row above the field before they drop
 constexpr int FastMachine = 25;    // SpeedFactor from which the tanks drop from the top
-constexpr int SlotWidthTotal = 631; // the width the tank slots share
+constexpr int SlotWidthTotal = FieldRight - FieldLeft;  // the width the tank slots share
 
 int16_t ClampSurfaceRow(int y) {
     if (y > SurfaceBottom) return SurfaceBottom;
@@ -35,7 +35,7 @@ void DrawStroke(int x, int top, int bottom) { platform::DrawLine(x, top, x, bott
 void DrawWalkStretch(int px, int py, int x, int y) {
     double slope = static_cast<double>(y - py) / (x - px);
     for (int i = px; i <= x; ++i) {
-        int h = py + static_cast<int>(std::lround((i - px) * slope));
+        int h = py + RoundToInt((i - px) * slope);
         SurfaceY[i] = static_cast<int16_t>(h);
         DrawStroke(i, h, h + StrokeDepth);
     }
@@ -50,7 +50,7 @@ void DrawLastStretch(int px, int py, int y) {
     double slope = static_cast<double>(y - py) / (FieldRight - px);
     int previous = py;
     for (int i = px; i <= FieldRight; ++i) {
-        int h = py + static_cast<int>(std::lround((i - px) * slope));
+        int h = py + RoundToInt((i - px) * slope);
         SurfaceY[i] = static_cast<int16_t>(h);
         DrawStroke(i, h, std::max(h + StrokeDepth, previous));
         if (i > px) DrawStroke(i - 1, previous, std::max(previous + StrokeDepth, h));
@@ -78,8 +78,8 @@ void GenerateLandscape() {
 
     platform::Randomize();
     do {
-        x = px + static_cast<int>(std::lround(std::cos(heading) * stepLength));
-        y = py + static_cast<int>(std::lround(std::sin(heading) * stepLength));
+        x = px + RoundToInt(std::cos(heading) * stepLength);
+        y = py + RoundToInt(std::sin(heading) * stepLength);
         if (y > SurfaceBottom || y < SurfaceTop) {
             y = ClampSurfaceRow(y);
             heading = 0;  // a walk that hits the top or the bottom goes on level
@@ -93,7 +93,7 @@ void GenerateLandscape() {
         py = y;
     } while (x <= 630 - maxStep);
 
-    y = ClampSurfaceRow(py + static_cast<int>(std::lround(std::sin(heading) * stepLength)));
+    y = ClampSurfaceRow(py + RoundToInt(std::sin(heading) * stepLength));
     DrawLastStretch(px, py, y);
     platform::DrawLine(FieldRight, y, FieldRight, FieldBottom);  // the right side
 

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/rounding.h"
 #include "field/panel_text.h"
 #include "field/panels.h"
 #include "field/tanks.h"
 #include "core/format.h"
 #include "core/state.h"
+#include "core/zone_ids.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
 namespace {
 
-constexpr int DialX = 190;  // the dial's centre
-constexpr int DialY = 47;
 constexpr int DialRadius = 35;
 
 struct ZoneRect {
@@ -27,9 +27,11 @@ struct ZoneRect {
 
 // Angle arrows, power "+" and "-", I, W, max, preset, Fire.
 const ZoneRect MouseZones[9] = {
-    {11, 135, 9, 150, 50}, {12, 230, 9, 245, 50}, {13, 96, 19, 131, 28},
-    {14, 96, 39, 131, 48}, {15, 57, 17, 73, 27},  {16, 75, 17, 91, 27},
-    {17, 57, 29, 91, 38},  {18, 57, 40, 91, 50},  {19, 9, 17, 55, 50},
+    {ZoneAngleLeft, 135, 9, 150, 50},   {ZoneAngleRight, 230, 9, 245, 50},
+    {ZonePowerUp, 96, 19, 131, 28},     {ZonePowerDown, 96, 39, 131, 48},
+    {ZoneMirrorAngle, 57, 17, 73, 27},  {ZoneStandardAngle, 75, 17, 91, 27},
+    {ZoneMaxPower, 57, 29, 91, 38},     {ZonePresetPower, 57, 40, 91, 50},
+    {ZoneFire, 9, 17, 55, 50},
 };
 
 void DrawMark(int x, int y, bool centre) {
@@ -48,15 +50,15 @@ void DrawDial() {
     // A dot every ten degrees on a half circle.
     for (int k = 0; k <= 180; k += 10) {
         double radians = k * std::numbers::pi / 180;
-        platform::PutPixel(DialX + static_cast<int>(std::lround(DialRadius * std::cos(radians))),
-                           DialY - static_cast<int>(std::lround(DialRadius * std::sin(radians))),
+        platform::PutPixel(DialCentreX + RoundToInt(DialRadius * std::cos(radians)),
+                           DialCentreY - RoundToInt(DialRadius * std::sin(radians)),
                            PanelNumberColour);
     }
     // The centre and the marks of 0, 180, 90, 45 and 135 degrees.
-    DrawMark(190, 47, true);
-    DrawMark(225, 47, false);
-    DrawMark(155, 47, false);
-    DrawMark(190, 12, false);
+    DrawMark(DialCentreX, DialCentreY, true);
+    DrawMark(DialCentreX + DialRadius, DialCentreY, false);
+    DrawMark(DialCentreX - DialRadius, DialCentreY, false);
+    DrawMark(DialCentreX, DialCentreY - DialRadius, false);
     DrawMark(215, 22, true);
     DrawMark(165, 22, true);
 }
@@ -89,10 +91,10 @@ void ShowMousePanel(uint8_t p) {
     DrawDial();
     DrawButtons();
     for (const ZoneRect& zone : MouseZones) AddHotZone(zone.id, zone.x1, zone.y1, zone.x2, zone.y2);
-    DrawBarrel(p, 1, 360);  // also sets the dial's needle
+    DrawBarrel(p, 1, TankOwnAngle);  // also sets the dial's needle
     TextInBox(MousePowerX, MousePowerY, FormatInt(Players[p].Power, 4), ColourScheme.BevelLight);
     // The cursor stays inside the top panel area.
     MouseSetRange(3, 3, 633, 52);
     MouseCursor(CursorOn);
-    MouseGlideTo(190, 30);
+    MouseGlideTo(DialCentreX, 30);
 }

@@ -11,6 +11,9 @@ constexpr uint8_t PanelWarningColour = 12;  // the walls mark and the ban sign
 // Where the mouse panel shows the power.
 constexpr int16_t MousePowerX = 97;
 constexpr int16_t MousePowerY = 30;
+// The centre of the mouse panel's angle dial, where its needle turns.
+constexpr int DialCentreX = 190;
+constexpr int DialCentreY = 47;
 
 // Text in the 8 x 8 font at (x, y) in `colour`, at text size `size`; the
 // size goes back to 1 afterwards.

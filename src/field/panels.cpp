@@ -83,9 +83,9 @@ void SetAngle(int16_t newAngle, bool withSound) {
     }
     if (newAngle > 180) newAngle = 0;
     if (newAngle < 0) newAngle = 180;
-    DrawBarrel(p, 0, 360);
+    DrawBarrel(p, 0, TankOwnAngle);
     Players[p].Angle = newAngle;
-    DrawBarrel(p, 1, 360);
+    DrawBarrel(p, 1, TankOwnAngle);
     TextInBox(AngleValueX, 10, AngleValueText(Players[p].Angle), PanelNumberColour);
     NoSound();
 }

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "field/panels.h"
+#include "core/rounding.h"
 #include "core/state.h"
+#include "field/panel_text.h"
+#include "field/panels.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
@@ -50,8 +52,6 @@ const Offset QuakeMarks[13] = {
     {6, 2},  {5, 3},  {4, 3},  {3, 2},  {2, 2},  {1, 3},
 };
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
-
 void DrawRows(const RowSpan* rows, int count, int x, int y) {
     for (int i = 0; i < count; ++i) {
         platform::DrawLine(x - rows[i].halfWidth, y + rows[i].dy, x + rows[i].halfWidth,
@@ -68,8 +68,8 @@ void DrawTurret(uint8_t p, uint8_t visible) {
 void DrawDialNeedle(uint8_t visible, double c, double s) {
     MouseCursor(CursorHide);
     platform::SetDrawColour(ColourScheme.BevelLight * visible);
-    platform::DrawLine(190 + Round(4 * c), 47 - Round(4 * s), 190 + Round(32 * c),
-                       47 - Round(32 * s));
+    platform::DrawLine(DialCentreX + RoundToInt(4 * c), DialCentreY - RoundToInt(4 * s),
+                       DialCentreX + RoundToInt(32 * c), DialCentreY - RoundToInt(32 * s));
     MouseCursor(CursorShow);
 }
 
@@ -83,7 +83,7 @@ void DrawWhiteFlag(uint8_t p, uint8_t visible) {
     double s = Wind < 0 ? -1.0 : (Wind > 0 ? 1.0 : 0.2);
     platform::SetDrawColour(FlagColour * visible);
     for (int row = 0; row < 3; ++row) {
-        platform::DrawLine(Round(x + s), y - 13 + row, Round(x + 6 * s), y - 12 + row);
+        platform::DrawLine(RoundToInt(x + s), y - 13 + row, RoundToInt(x + 6 * s), y - 12 + row);
     }
 }
 
@@ -91,9 +91,9 @@ void DrawWhiteFlag(uint8_t p, uint8_t visible) {
 // colour, a destroyed tank is black.
 void DimTankColour(uint8_t p) {
     double share = Players[p].Men / 100.0;
-    platform::SetColourRegister(p, Round(share * StandardPalette.Red[p]),
-                                Round(share * StandardPalette.Green[p]),
-                                Round(share * StandardPalette.Blue[p]));
+    platform::SetColourRegister(p, RoundToInt(share * StandardPalette.Red[p]),
+                                RoundToInt(share * StandardPalette.Green[p]),
+                                RoundToInt(share * StandardPalette.Blue[p]));
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void DrawBarrel(uint8_t p, uint8_t visible, int16_t angle) {
     PlayerRecord& tank = Players[p];
     if (tank.Angle < 0) tank.Angle = 0;
     if (tank.Angle > 180) tank.Angle = 180;
-    if (angle == 360) angle = tank.Angle;
+    if (angle == TankOwnAngle) angle = tank.Angle;
     double radians = angle * std::numbers::pi / 180;
     double c = std::cos(radians);
     double s = std::sin(radians);
@@ -118,7 +118,7 @@ void DrawBarrel(uint8_t p, uint8_t visible, int16_t angle) {
 
     bool flag = OutOfWeapons(p);
     platform::SetDrawColour(flag ? 0 : p * visible);
-    platform::DrawLine(tank.X, tank.Y - 5, Round(tank.X + 10 * c), Round((tank.Y - 5) - 10 * s));
+    platform::DrawLine(tank.X, tank.Y - 5, RoundToInt(tank.X + 10 * c), RoundToInt((tank.Y - 5) - 10 * s));
     if (flag) DrawWhiteFlag(p, visible);
     if (HasShield(p)) {
         for (const Offset& o : ShieldRing) {
@@ -149,7 +149,7 @@ void DrawTank(uint8_t p, uint8_t visible, uint8_t pose) {
     platform::SetDrawColour(p * visible);
     DrawRows(HullRows, 5, Players[p].X, Players[p].Y);
     if (pose == PoseStanding) {
-        DrawBarrel(p, visible, 360);
+        DrawBarrel(p, visible, TankOwnAngle);
         if (visible == 1) DimTankColour(p);
         return;
     }
@@ -179,7 +179,8 @@ void DestroyTank(uint8_t p) {
     NoSound();
     // Fade into (almost) the sky colour of the battlefield.
     for (int i = 0; i <= 15; ++i) {
-        platform::SetColourRegister(p, Round(16 * i / 15.0), Round(51 * i / 15.0), 4 * i);
+        platform::SetColourRegister(p, RoundToInt(SkyRed * i / 15.0), RoundToInt(SkyGreen * i / 15.0),
+                                    4 * i);
         BusyWait(50);
     }
     if (SoundFx) SoundSweep(900, 200, 2);

@@ -5,6 +5,8 @@
 
 constexpr uint8_t PoseHanging = 0;
 constexpr uint8_t PoseStanding = 1;
+// The angle DrawBarrel takes to mean the player's own Angle.
+constexpr int16_t TankOwnAngle = 360;
 
 void DrawTank(uint8_t p, uint8_t visible, uint8_t pose);
 void DrawBarrel(uint8_t p, uint8_t visible, int16_t angle);

@@ -5,12 +5,15 @@
 #include "field/panels.h"
 #include "core/format.h"
 #include "core/state.h"
+#include "core/zone_ids.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "field/fractal.h"
 
 namespace {
+
+static_assert(ZoneLastWeapon - ZoneFirstWeapon + 1 == WeaponCount, "one zone per weapon");
 
 constexpr int BoxTop = 31;
 constexpr int BoxBottom = 53;
@@ -101,11 +104,12 @@ void ShowWeaponPanel(uint8_t p) {
     FillBox(253, 29, 635, 55, 0);
     if (!MousePanelShown) ShowWeaponName(p);
     for (int i = 1; i <= WeaponCount; ++i) {
+        auto zone = static_cast<uint8_t>(ZoneFirstWeapon - 1 + i);
         if (LacksItem(p, i)) {
-            RemoveHotZone(static_cast<uint8_t>(i));
+            RemoveHotZone(zone);
             continue;
         }
-        AddHotZone(static_cast<uint8_t>(i), static_cast<int16_t>(BoxLeft(i)), BoxTop,
+        AddHotZone(zone, static_cast<int16_t>(BoxLeft(i)), BoxTop,
                    static_cast<int16_t>(BoxRight(i)), BoxBottom);
         DrawBevel(static_cast<int16_t>(BoxLeft(i)), BoxTop, static_cast<int16_t>(BoxRight(i)),
                   BoxBottom, i == Players[p].Weapon);

@@ -20,9 +20,6 @@ const char* const UsageLines[] = {
     "           ?......................Syntax",
 };
 
-// Lines on the text screen end in a line feed followed by a carriage return.
-const char* const TextLineBreak = "\n\r";
-
 }  // namespace
 
 void ApplyArgument(const std::string& argument) {

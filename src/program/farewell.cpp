@@ -1,15 +1,12 @@
 #include "program/farewell.h"
 
+#include "core/credits.h"
 #include "core/format.h"
 #include "platform/devices.h"
 #include "toolkit/input.h"
 #include "toolkit/timing.h"
 
 namespace {
-
-const char* const TextLineBreak = "\n\r";
-// A line end as the console's own line output writes it.
-const char* const LineEnd = "\r\n";
 
 constexpr uint8_t ColourLightGrey = 7;
 constexpr uint8_t ColourYellow = 14;
@@ -69,7 +66,7 @@ std::vector<std::string> FarewellTexts(const ClockReading& start, const ClockRea
     if (m > m0) texts.push_back(FormatInt(m - m0, 3) + " minute" + PluralS(static_cast<int16_t>(m - m0)));
     if (s > s0 && (h > h0 || m > m0)) texts.push_back(" and");
     if (s > s0) texts.push_back(FormatInt(s - s0, 3) + " second" + PluralS(static_cast<int16_t>(s - s0)));
-    texts.push_back(std::string(" BoomVale V2.07") + TextLineBreak);
+    texts.push_back(std::string(" ") + ProgramTitle + TextLineBreak);
     texts.push_back(PlayTimeComment((h - h0) * 60 + (m - m0)));
     return texts;
 }
@@ -93,7 +90,7 @@ void TypeText(const std::string& text) {
 }
 
 void Farewell() {
-    platform::ConsoleWriteText(LineEnd);
+    platform::ConsoleWriteText(DosLineEnd);
     platform::ConsoleSetColour(ColourYellow);
     DiscardKeys();
     if (!DemoMode) {
@@ -102,5 +99,5 @@ void Farewell() {
     DiscardKeys();
     Delay(ClosingPauseMs);
     platform::ConsoleSetColour(ColourLightGrey);
-    platform::ConsoleWriteText(LineEnd);
+    platform::ConsoleWriteText(DosLineEnd);
 }

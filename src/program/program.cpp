@@ -7,6 +7,7 @@
 #include "program/command_line.h"
 #include "program/farewell.h"
 #include "core/files.h"
+#include "core/format.h"
 #include "program/match_loop.h"
 #include "core/state.h"
 #include "platform/devices.h"
@@ -43,7 +44,7 @@ void SayFarewell() {
         Farewell();
     } catch (const platform::QuitRequested&) {
         platform::ConsoleSetColour(ConsoleNormalColour);
-        platform::ConsoleWriteText("\r\n");
+        platform::ConsoleWriteText(DosLineEnd);
     }
 }
 

@@ -14,10 +14,7 @@ extern MenuList ValueMenu;
 extern MenuList HumanMenu;
 extern MenuList ComputerMenu;
 
-constexpr uint8_t OptionGo = 10;
 constexpr uint8_t ValueMenuWayOut = 5;
-// A choice left with Esc (the menu's "cancelled" selection).
-constexpr uint8_t MenuCancelled = 255;
 // The tone that answers a change of an option.
 constexpr unsigned OptionToneHz = 400;
 // On the old PC the answer tone of a change lasted as long as the redraw of
@@ -28,10 +25,6 @@ constexpr int64_t OptionToneMicroseconds = 20000;
 void RunOptionsPage();
 // Options 1 to 5 change at once.
 void ToggleOption(uint8_t option);
-
-// round() of a real that may lie far outside 32 bits (an error rate from the
-// command line): clamped first, so the conversion is always defined.
-int32_t RoundToInt32(double value);
 
 // Value menus of options 6 to 9.
 void SetUpValueMenu(uint8_t option);

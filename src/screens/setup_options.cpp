@@ -2,6 +2,7 @@
 #include "core/credits.h"
 #include "core/files.h"
 #include "core/format.h"
+#include "core/rounding.h"
 #include "core/state.h"
 #include "screens/screen_text.h"
 #include "screens/setup.h"
@@ -36,16 +37,16 @@ void DrawOptionsPage(uint8_t highlight) {
 }  // namespace
 
 void BuildOptionItems() {
-    OptionsMenu.Items[1] = "SoundFX                " + YesNoText(SoundFx);
-    OptionsMenu.Items[2] = "Flight SoundFX         " + YesNoText(FlightSoundFx);
-    OptionsMenu.Items[3] = "Reflecting Walls       " + NoRndYesText(ReflectingWalls);
-    OptionsMenu.Items[4] = "Show Trace             " + YesNoText(ShowTrace);
-    OptionsMenu.Items[5] = "Use your Mouse         " + YesNoText(MouseDisabled ? 0 : 1);
-    OptionsMenu.Items[6] = "Computer Error Rate   " + FormatInt(RoundToInt32(ErrorRate), 3) + " %";
-    OptionsMenu.Items[7] = "Money from Start : $ " + FormatInt(StartMoney, 6);
-    OptionsMenu.Items[8] = "Games per Match       " + FormatInt(GamesPerMatch, 5);
-    OptionsMenu.Items[9] = "Number of Players     " + FormatInt(PlayerCount, 5);
-    OptionsMenu.Items[10] = "       Go for it !";
+    OptionsMenu.Items[OptionSoundFx] = "SoundFX                " + YesNoText(SoundFx);
+    OptionsMenu.Items[OptionFlightSoundFx] = "Flight SoundFX         " + YesNoText(FlightSoundFx);
+    OptionsMenu.Items[OptionReflectingWalls] = "Reflecting Walls       " + NoRndYesText(ReflectingWalls);
+    OptionsMenu.Items[OptionShowTrace] = "Show Trace             " + YesNoText(ShowTrace);
+    OptionsMenu.Items[OptionUseMouse] = "Use your Mouse         " + YesNoText(MouseDisabled ? 0 : 1);
+    OptionsMenu.Items[OptionErrorRate] = "Computer Error Rate   " + FormatInt(RoundToInt32(ErrorRate), 3) + " %";
+    OptionsMenu.Items[OptionStartMoney] = "Money from Start : $ " + FormatInt(StartMoney, 6);
+    OptionsMenu.Items[OptionGamesPerMatch] = "Games per Match       " + FormatInt(GamesPerMatch, 5);
+    OptionsMenu.Items[OptionPlayerCount] = "Number of Players     " + FormatInt(PlayerCount, 5);
+    OptionsMenu.Items[OptionGo] = "       Go for it !";
 }
 
 void RefreshOption(uint8_t k) {
@@ -60,11 +61,11 @@ void RefreshOption(uint8_t k) {
 
 void ToggleOption(uint8_t option) {
     switch (option) {
-    case 1: SoundFx = SoundFx ? 0 : 1; break;
-    case 2: FlightSoundFx = FlightSoundFx ? 0 : 1; break;
-    case 3: ReflectingWalls = static_cast<uint8_t>((ReflectingWalls + 1) % 3); break;
-    case 4: ShowTrace = ShowTrace ? 0 : 1; break;
-    case 5:
+    case OptionSoundFx: SoundFx = SoundFx ? 0 : 1; break;
+    case OptionFlightSoundFx: FlightSoundFx = FlightSoundFx ? 0 : 1; break;
+    case OptionReflectingWalls: ReflectingWalls = static_cast<uint8_t>((ReflectingWalls + 1) % 3); break;
+    case OptionShowTrace: ShowTrace = ShowTrace ? 0 : 1; break;
+    case OptionUseMouse:
         MouseDisabled = MouseDisabled ? 0 : 1;
         if (MouseDisabled) {
             MouseCursor(CursorOff);
@@ -86,13 +87,13 @@ void RunOptionsPage() {
         RunMenu(s, OptionsMenu);
         if (s == MenuCancelled) {
             QuitMatch = 1;
-        } else if (s >= 1 && s <= 5) {
+        } else if (s >= OptionSoundFx && s <= OptionUseMouse) {
             ToggleOption(s);
-        } else if (s >= 6 && s <= 9) {
+        } else if (s >= OptionErrorRate && s <= OptionPlayerCount) {
             RunValueMenu(s);
         }
         // Options 1 to 5, Tab and Esc answer with a tone while the button is redrawn.
-        bool tone = static_cast<int8_t>(s) < 6 && SoundFx;
+        bool tone = static_cast<int8_t>(s) < OptionErrorRate && SoundFx;
         if (tone) Sound(OptionToneHz);
         RefreshOption(s);
         if (s == 0) s = 1;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/format.h"
+#include "core/rounding.h"
 #include "core/state.h"
 #include "screens/setup.h"
 #include "screens/setup_internal.h"
@@ -53,16 +54,8 @@ double ErrorRateStep(int direction) {
 
 }  // namespace
 
-int32_t RoundToInt32(double value) {
-    constexpr double low = std::numeric_limits<int32_t>::min();
-    constexpr double high = std::numeric_limits<int32_t>::max();
-    if (std::isnan(value)) return 0;
-    value = std::clamp(value, low, high);
-    return static_cast<int32_t>(std::lround(value));
-}
-
 void SetUpValueMenu(uint8_t option) {
-    const ValueMenuLayout& layout = Layouts[option - 6];
+    const ValueMenuLayout& layout = Layouts[option - OptionErrorRate];
     ValueMenu = {};
     ValueMenu.Title = layout.title;
     ValueMenu.Count = 5;
@@ -77,21 +70,21 @@ void SetUpValueMenu(uint8_t option) {
     ValueMenu.ItemW = layout.itemW;
     ValueMenu.ItemH = 12;
     // The money menu's arrows stand further right, under its wider numbers.
-    int arrowIndent = option == 7 ? 4 : 2;
+    int arrowIndent = option == OptionStartMoney ? 4 : 2;
     ValueMenu.Items[2] = Blanks(arrowIndent) + ArrowUp;
     ValueMenu.Items[3] = Blanks(arrowIndent) + ArrowDown;
     switch (option) {
-    case 6:
+    case OptionErrorRate:
         ValueMenu.Items[1] = "100 %";
         ValueMenu.Items[4] = "  0 %";
         ValueMenu.Items[5] = " Yo!";
         break;
-    case 7:
+    case OptionStartMoney:
         ValueMenu.Items[1] = "$ " + FormatInt(MaxStartMoney, 6);
         ValueMenu.Items[4] = "$ " + FormatInt(0, 6);
         ValueMenu.Items[5] = "   Yo!";
         break;
-    case 8:
+    case OptionGamesPerMatch:
         ValueMenu.Items[1] = FormatInt(MaxGames, 3);
         ValueMenu.Items[4] = "  1";
         ValueMenu.Items[5] = " Yo!";
@@ -106,25 +99,25 @@ void SetUpValueMenu(uint8_t option) {
 
 void StepOptionValue(uint8_t option, uint8_t item) {
     switch (option) {
-    case 6:
+    case OptionErrorRate:
         if (item == 1) ErrorRate = 100.0;
         if (item == 2) ErrorRate = ErrorRateStep(+1);
         if (item == 3) ErrorRate = ErrorRateStep(-1);
         if (item == 4) ErrorRate = 0.0;
         break;
-    case 7:
+    case OptionStartMoney:
         if (item == 1) StartMoney = MaxStartMoney;
         if (item == 2) StartMoney = Min(MaxStartMoney, StartMoney + MoneyStep);
         if (item == 3) StartMoney = Max(0, StartMoney - MoneyStep);
         if (item == 4) StartMoney = 0;
         break;
-    case 8:
+    case OptionGamesPerMatch:
         if (item == 1) GamesPerMatch = MaxGames;
         if (item == 2) GamesPerMatch = static_cast<uint8_t>(Min(MaxGames, GamesPerMatch + 1));
         if (item == 3) GamesPerMatch = static_cast<uint8_t>(Max(1, GamesPerMatch - 1));
         if (item == 4) GamesPerMatch = 1;
         break;
-    case 9:
+    case OptionPlayerCount:
         if (item == 1) PlayerCount = MaxPlayers;
         if (item == 2) PlayerCount = static_cast<uint8_t>(Min(MaxPlayers, PlayerCount + 1));
         if (item == 3) PlayerCount = static_cast<uint8_t>(Max(MinPlayers, PlayerCount - 1));
@@ -137,10 +130,10 @@ void StepOptionValue(uint8_t option, uint8_t item) {
 unsigned ValueToneHz(uint8_t option) {
     int64_t hz = 0;
     switch (option) {
-    case 6: hz = int64_t{RoundToInt32(ErrorRate)} * 5 + 200; break;
-    case 7: hz = StartMoney / 100 + 200; break;
-    case 8: hz = GamesPerMatch * 10 + 300; break;
-    case 9: hz = PlayerCount * 20 + 300; break;
+    case OptionErrorRate: hz = int64_t{RoundToInt32(ErrorRate)} * 5 + 200; break;
+    case OptionStartMoney: hz = StartMoney / 100 + 200; break;
+    case OptionGamesPerMatch: hz = GamesPerMatch * 10 + 300; break;
+    case OptionPlayerCount: hz = PlayerCount * 20 + 300; break;
     default: break;
     }
     return static_cast<unsigned>(std::clamp<int64_t>(hz, 0, HighestTone));

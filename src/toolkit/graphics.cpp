@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "core/format.h"
 #include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
@@ -21,15 +22,12 @@ constexpr uint8_t PaletteRed[16] = {0, 63, 0, 63, 0, 36, 63, 44, 63, 35, 59, 10,
 constexpr uint8_t PaletteGreen[16] = {0, 0, 0, 63, 36, 16, 63, 0, 28, 54, 0, 20, 0, 63, 0, 48};
 constexpr uint8_t PaletteBlue[16] = {0, 0, 43, 0, 16, 12, 63, 55, 0, 0, 47, 63, 0, 0, 0, 48};
 
-// Lines on the text screen end in a line feed and a carriage return.
-constexpr const char* TextLineEnd = "\n\r";
-
 }  // namespace
 
 bool StartGraphics(const ColourSchemeRecord& scheme) {
     if (GraphicsStarted) return true;
     if (platform::OpenGraphics() < 0) {
-        platform::ConsoleWriteText(std::string(GraphicsFailureMessage) + TextLineEnd);
+        platform::ConsoleWriteText(std::string(GraphicsFailureMessage) + TextLineBreak);
         std::cerr << platform::GraphicsError() << '\n';
         return false;
     }

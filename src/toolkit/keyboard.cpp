@@ -1,5 +1,6 @@
 // The one key reader of every polling loop: BIOS keys and mouse clicks
 // folded into a one-byte KeyCode, with the auto-repeat of a held button.
+#include "platform/bios_keys.h"
 #include "platform/devices.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
@@ -27,9 +28,13 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey ExtendedKeys[] = {
-    {59, KeyF1},   {68, KeyF10},  {80, KeyDown}, {72, KeyUp},  {75, KeyLeft},
-    {77, KeyRight}, {73, KeyPgUp}, {81, KeyPgDn}, {71, KeyHome}, {79, KeyEnd},
-    {82, KeyIns},  {83, KeyDel},  {15, KeyShiftTab},
+    {platform::ScanF1, KeyF1},       {platform::ScanF10, KeyF10},
+    {platform::ScanDown, KeyDown},   {platform::ScanUp, KeyUp},
+    {platform::ScanLeft, KeyLeft},   {platform::ScanRight, KeyRight},
+    {platform::ScanPgUp, KeyPgUp},   {platform::ScanPgDn, KeyPgDn},
+    {platform::ScanHome, KeyHome},   {platform::ScanEnd, KeyEnd},
+    {platform::ScanIns, KeyIns},     {platform::ScanDel, KeyDel},
+    {platform::ScanTab, KeyShiftTab},
 };
 
 KeyCode CodeOfScanCode(uint8_t scanCode) {

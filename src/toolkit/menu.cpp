@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr uint8_t SelectionTab = 0;
-constexpr uint8_t SelectionCancel = 255;
-
 // The selection byte as the signed value the widget computes with: 255 is -1.
 int SignedSelection(uint8_t selection) { return static_cast<int8_t>(selection); }
 
@@ -57,8 +54,8 @@ void DrawMenuTitle(const MenuList& menu, int s) {
 // The new selection for a key; a click is settled by the caller.
 uint8_t SelectionAfterKey(KeyCode k, int old, uint8_t selection, const MenuList& menu) {
     switch (k) {
-    case KeyEsc: return SelectionCancel;
-    case KeyTab: return SelectionTab;
+    case KeyEsc: return MenuCancelled;
+    case KeyTab: return MenuLeftWithTab;
     case KeyUp: return static_cast<uint8_t>(Max(1, old - 1));
     case KeyDown: return static_cast<uint8_t>(Min(menu.Count, old + 1));
     case KeyPgUp: return static_cast<uint8_t>(Max(1, old - 2));
@@ -150,7 +147,7 @@ void RunMenu(uint8_t& selection, const MenuList& menu) {
             } else if (!MouseInMenuFrame(menu)) {
                 // A click outside the frame cancels, like Esc.
                 k = KeyEsc;
-                selection = SelectionCancel;
+                selection = MenuCancelled;
             }
         } else {
             selection = SelectionAfterKey(k, old, selection, menu);

@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <string>
 
+// The selection a menu returns when the player left it with Tab, and when
+// the player cancelled it (Esc, or a click outside the frame); 1..Count name
+// an item.
+constexpr uint8_t MenuLeftWithTab = 0;
+constexpr uint8_t MenuCancelled = 255;
+
 struct MenuList {
     std::string Title;  // up to 80 characters; empty for none
     uint8_t Count;      // 1..15

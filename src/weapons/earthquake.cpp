@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/rounding.h"
 #include "field/tanks.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
@@ -29,8 +30,6 @@ struct CrackJob {
     uint8_t targetColour;
     ImpactBoxRecord& box;
 };
-
-int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
 // A point off the screen is never ground, whatever colour is asked for.
 bool HasColour(int x, int y, uint8_t colour) {

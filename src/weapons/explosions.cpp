@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/rounding.h"
 #include "field/tanks.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
@@ -20,9 +21,6 @@ constexpr int64_t BigBlastStepMicroseconds = 16667;
 constexpr int16_t BigBlastRadius = 50;
 constexpr int TargetRingStart = 50;
 // The flash runs colour 12 from the battlefield's sky to white and back.
-constexpr int FlashSkyRed = 16, FlashSkyGreen = 51, FlashSkyBlue = 63;
-
-int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
 // Walks the angles of one eighth of the circle; for each, hands the clamped
 // top and bottom row of the eight symmetric columns (inside 4..635) to draw.
@@ -119,13 +117,13 @@ ImpactBoxRecord PlainBlast(int16_t rx, int16_t ry, int16_t radius) {
 
 void SpecialFlash(int16_t rx, int16_t ry, int16_t radius) {
     WaitRetrace();
-    platform::SetColourRegister(BlastColour, FlashSkyRed, FlashSkyGreen, FlashSkyBlue);
+    platform::SetColourRegister(BlastColour, SkyRed, SkyGreen, SkyBlue);
     // In place, but not yet visible against the sky.
     FillDisc(rx, ry, radius, BlastColour);
     if (SoundFx) SoundSweep(400, 100, 1);
     auto light = [](int i) {
-        platform::SetColourRegister(BlastColour, FlashSkyRed + RoundToInt(47.0 * i / 15),
-                                    FlashSkyGreen + RoundToInt(12.0 * i / 15), FlashSkyBlue);
+        platform::SetColourRegister(BlastColour, SkyRed + RoundToInt((63 - SkyRed) * i / 15.0),
+                                    SkyGreen + RoundToInt((63 - SkyGreen) * i / 15.0), SkyBlue);
         WaitRetrace();
     };
     for (int i = 0; i <= 15; ++i) light(i);

@@ -9,7 +9,6 @@
 #include "core/state.h"
 
 constexpr uint8_t BlastColour = 12;
-constexpr uint8_t GroundColour = 13;
 
 // A filled disc of radius r, clipped to the battlefield: columns outside 4..635
 // are skipped, rows are clamped to 63..475.

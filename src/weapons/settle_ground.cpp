@@ -11,9 +11,8 @@ namespace {
 // 60-row gap closes in a quarter of a second.
 constexpr int64_t SettlePassMicroseconds = 4000;
 constexpr unsigned SettleClickHz = 500;
-constexpr int Ground = 13;
 
-bool IsGround(int x, int y) { return platform::GetPixel(x, y) == Ground; }
+bool IsGround(int x, int y) { return platform::GetPixel(x, y) == GroundColour; }
 
 // The surface moves down to the first ground pixel (below a crater) or to
 // the bottom row; a column that reaches the bottom has nothing left to fall.
@@ -35,7 +34,7 @@ void LowerBlock(SettleColumns& c, int x) {
     platform::PutPixel(x, SurfaceY[x], 0);
     NoSound();
     SurfaceY[x] = static_cast<int16_t>(SurfaceY[x] + 1);
-    platform::PutPixel(x, c.BlockEnd[x] - 1, Ground);
+    platform::PutPixel(x, c.BlockEnd[x] - 1, GroundColour);
 }
 
 // The block has closed its gap: walk through the ground below it, then find

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/rounding.h"
 #include "core/state.h"
 #include "platform/screen.h"
 #include "toolkit/timing.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr double FlightStepPause = 2.0;
 // The flight tone: round(y / 4) + 400 Hz, silent this far above the screen.
 constexpr double ToneCeiling = -1200.0;
-
-int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
 // The tone falls as the shot climbs.
 void SoundFlightTone(double y) {

@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/rounding.h"
 #include "platform/screen.h"
 #include "toolkit/timing.h"
+#include "weapons/shot_flight.h"
 
 namespace {
 
 // The bouncer follows the flight's path at a third of the pace.
 constexpr double BounceSlowdown = 3;
-constexpr double BounceGravity = 0.0011 / 9;
+constexpr double BounceGravity = Gravity / (BounceSlowdown * BounceSlowdown);
 constexpr int EraserHalfWidth = 10;
-// Where the walls turn the eraser's centre, so its edges stay within 4..635.
-constexpr double EraserRightWall = 625, EraserLeftWall = 14, EraserTopWall = 64;
+// Where the walls turn the eraser's centre, so its edges stay on the field.
+constexpr double EraserRightWall = FieldRight - EraserHalfWidth;
+constexpr double EraserLeftWall = FieldLeft + EraserHalfWidth;
+constexpr double EraserTopWall = FieldTop + 1;
 constexpr double BounceFallPause = 1.0;  // BusyWait units per step falling
 constexpr double BounceRisePause = 3.0;  // and per row rising
 constexpr unsigned BounceToneTop = 1000;  // the tone is this less the row
@@ -24,9 +28,6 @@ constexpr int RoofRows = 9;
 constexpr unsigned CaveToneHz = 700;
 // The cave grows about 5 ms per column.
 constexpr int64_t CaveColumnMicroseconds = 5000;
-constexpr int Ground = 13;
-
-int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
 
 int ClampColumn(int x) { return std::max(FieldLeft, std::min(FieldRight, x)); }
 
@@ -53,7 +54,7 @@ void BounceEraserOffWalls(double& x, double& y, double& vx, double& vy) {
 
 bool OnField(int col) { return col >= FieldLeft && col <= FieldRight; }
 
-bool IsGround(int x, int y) { return platform::GetPixel(x, y) == Ground; }
+bool IsGround(int x, int y) { return platform::GetPixel(x, y) == GroundColour; }
 
 // Hollows one column from RoofRows below its surface down to the impact row.
 void DigColumn(int col, int ry) {

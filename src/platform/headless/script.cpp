@@ -6,6 +6,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/bios_keys.h"
 #include "platform/codepage.h"
 
 namespace platform::headless {
@@ -15,23 +16,6 @@ namespace {
 // Waits and mouse coordinates beyond these are surely typing errors.
 constexpr int64_t LongestWaitMilliseconds = 24LL * 3600 * 1000;
 constexpr long long CoordinateLimit = 100000;
-
-struct NamedKey {
-    const char* name;
-    uint8_t character;
-    uint8_t scanCode;
-};
-
-// The BIOS codes: a character, or 0 and the scan code of an extended key.
-constexpr NamedKey NamedKeys[] = {
-    {"Enter", 13, 0},   {"Esc", 27, 0},     {"Tab", 9, 0},      {"Backspace", 8, 0},
-    {"Space", 32, 0},   {"ShiftTab", 0, 15}, {"Home", 0, 71},   {"Up", 0, 72},
-    {"PgUp", 0, 73},    {"Left", 0, 75},    {"Right", 0, 77},   {"End", 0, 79},
-    {"Down", 0, 80},    {"PgDn", 0, 81},    {"Ins", 0, 82},     {"Del", 0, 83},
-    {"F1", 0, 59},      {"F2", 0, 60},      {"F3", 0, 61},      {"F4", 0, 62},
-    {"F5", 0, 63},      {"F6", 0, 64},      {"F7", 0, 65},      {"F8", 0, 66},
-    {"F9", 0, 67},      {"F10", 0, 68},     {"F11", 0, 133},    {"F12", 0, 134},
-};
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -195,10 +179,11 @@ bool ParseLine(const std::string& raw, int lineNumber, std::vector<ScriptEvent>&
 }  // namespace
 
 bool KeyFromName(const std::string& name, uint8_t& character, uint8_t& scanCode) {
-    for (const NamedKey& key : NamedKeys) {
-        if (SameName(name, key.name)) {
-            character = key.character;
-            scanCode = key.scanCode;
+    for (const NamedBiosKey& named : NamedBiosKeys) {
+        if (SameName(name, named.name)) {
+            // A character key arrives as typed text does: without a scan code.
+            character = named.key.character;
+            scanCode = character == 0 ? named.key.scan : 0;
             return true;
         }
     }

@@ -7,12 +7,9 @@
 
 #include <cstdint>
 
-namespace platform {
+#include "platform/bios_keys.h"
 
-struct BiosKey {
-    uint8_t character;  // 0: an extended key, read as 0 and then `scan`
-    uint8_t scan;
-};
+namespace platform {
 
 // The BIOS key of a key press, if the key is taken by scancode (control
 // keys, function keys, the cursor block, Ctrl+letter, left Alt combinations).
