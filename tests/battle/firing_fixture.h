@@ -1,0 +1,151 @@
+// A small battle for the firing tests: the battle's colours, flat ground from
+// row 400 with SurfaceY kept in step, the white bottom line, and tanks placed
+// by hand with the shot's landing point foreseen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "field/tanks.h"
+#include "platform/screen.h"
+#include "support/fixture.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
+#include "weapons/shot_flight.h"
+
+namespace firingtest {
+
+constexpr int Sky = 0;
+constexpr int Ground = 13;
+constexpr int White = 15;
+constexpr int FlatSurface = 400;
+constexpr int TankRow = FlatSurface - 1;  // a tank's bottom row on flat ground
+
+inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }
+
+inline void Paint(int x1, int y1, int x2, int y2, int colour) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) platform::PutPixel(x, y, colour);
+}
+
+// Ground in the columns x1..x2 from row `surface` down to the bottom row.
+inline void RaiseGround(int x1, int x2, int surface) {
+    for (int x = x1; x <= x2; ++x) {
+        SurfaceY[x] = static_cast<int16_t>(surface);
+        Paint(x, FieldTop, x, surface - 1, Sky);
+        Paint(x, surface, x, FieldBottom, Ground);
+    }
+}
+
+inline int CountColour(int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
+    return n;
+}
+
+// Player p with full strength, 20 HandGrenades, no items, standing on the
+// ground at column x (bottom row y), drawn.
+inline void PlaceTank(uint8_t p, int x, int y = TankRow, int16_t angle = 0, int16_t power = 100) {
+    PlayerRecord& t = Players[p];
+    t.Name = "Player " + std::to_string(p);
+    t.Human = 1;
+    t.Men = 100;
+    t.Angle = angle;
+    t.Power = power;
+    t.Weapon = 1;
+    for (int16_t& units : t.Ammo) units = 0;
+    t.Ammo[1] = 20;
+    t.Points = 0;
+    t.Money = 0;
+    t.X = static_cast<int16_t>(x);
+    t.Y = static_cast<int16_t>(y);
+    DrawTank(p, 1, PoseStanding);
+}
+
+// Gives player p units of weapon w only and selects it; the tank is drawn
+// again, so its decorations match.
+inline void Arm(uint8_t p, uint8_t w, int16_t units = 1) {
+    for (int16_t& u : Players[p].Ammo) u = 0;
+    Players[p].Ammo[w] = units;
+    Players[p].Weapon = w;
+    DrawTank(p, 1, PoseStanding);
+}
+
+struct Landing {
+    int x, y;  // the rounded point where the shot stops
+};
+
+// Where player p's shot stops on the screen as it is now: the same flight
+// run invisibly on a copy of the screen, which is put back afterwards.
+inline Landing ForeseeLanding(uint8_t p) {
+    platform::Screen& screen = platform::TheScreen();
+    std::vector<uint8_t> saved(&screen.pixels[0][0], &screen.pixels[0][0] + sizeof screen.pixels);
+    ShotFlight flight = LaunchShot(p);
+    FlyShot(flight, false);
+    std::memcpy(&screen.pixels[0][0], saved.data(), saved.size());
+    return {static_cast<int>(std::lround(flight.ShotX)), static_cast<int>(std::lround(flight.ShotY))};
+}
+
+// The tones of a headless speaker log ("ms hz" or "ms off"), an "off" as 0,
+// with the time of each.
+struct Tone {
+    long ms;
+    int hz;
+};
+inline std::vector<Tone> LoggedTones(const std::string& path) {
+    std::vector<Tone> tones;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        long ms = 0;
+        std::string what;
+        words >> ms >> what;
+        tones.push_back({ms, what == "off" ? 0 : std::stoi(what)});
+    }
+    return tones;
+}
+
+// Headless devices with the battle's colours, sound off, two players in turn
+// order 1, 2, flat ground at row 400 and the white bottom line.
+inline void StartFiringField(const std::string& speakerLog = "") {
+    testsupport::StartHeadless("", "12:00:00", speakerLog);
+    ToolkitInit();
+    ASSERT_TRUE(StartGraphics(ProgramColourScheme));
+    ResetGameState();
+    SetStandardPalette();
+    platform::SetColourRegister(11, 16, 51, 63);
+    platform::SetColourRegister(15, 63, 63, 63);
+    platform::SetColourRegister(14, 0, 0, 32);
+    ClearScreen(11);
+    platform::SetDrawColour(White);
+    platform::DrawLine(FieldLeft, FieldBottom + 1, FieldRight, FieldBottom + 1);
+    SoundFx = 0;
+    ShowTrace = 1;
+    WallsThisRound = 0;
+    Wind = 0;
+    SpeedFactor = 25;
+    PlayerCount = 2;
+    TanksAlive = 2;
+    for (int k = 1; k <= MaxPlayers; ++k) TurnOrder[k] = static_cast<uint8_t>(k);
+    TurnPosition = 1;
+    AttemptNumber = 1;
+    BattleErrorRate = 10.0;
+    RaiseGround(FieldLeft, FieldRight, FlatSurface);
+}
+
+}  // namespace firingtest
+
+class FiringTest : public ::testing::Test {
+protected:
+    void SetUp() override { firingtest::StartFiringField(); }
+};
