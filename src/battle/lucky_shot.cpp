@@ -1,8 +1,8 @@
 #include "battle/lucky_shot.h"
 
-#include <cmath>
 #include <string>
 
+#include "core/rounding.h"
 #include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
@@ -18,16 +18,12 @@ constexpr int ColumnRows = 5;
 // The highlighted name starts where the table writes it.
 constexpr int LeftNameX = 154;
 constexpr int RightNameX = 409;
-// The battlefield's sky, in which the name is written before it shows.
-constexpr int SkyRed = 16, SkyGreen = 51, SkyBlue = 63;
 constexpr int RampTop = 15;  // each colour ramp has 16 steps, 0..15
 // How long the table stays after the highlight, unless a key or a button.
 constexpr int32_t HoldHundredths = 200;
 constexpr int32_t DemoHoldHundredths = 50;
 constexpr uint8_t SettleHundredths = 100;
 constexpr uint16_t PollMilliseconds = 10;
-
-int Round(double v) { return static_cast<int>(std::lround(v)); }
 
 void SetColour(uint8_t p, int red, int green, int blue) {
     platform::SetColourRegister(p, red, green, blue);
@@ -38,11 +34,11 @@ void SetColour(uint8_t p, int red, int green, int blue) {
 // and settles on the player's own colour.
 void RampColour(uint8_t p) {
     for (int i = 0; i <= RampTop; ++i)
-        SetColour(p, Round(SkyRed + (63.0 - SkyRed) * i / RampTop),
-                  Round(SkyGreen + (63.0 - SkyGreen) * i / RampTop), SkyBlue);
+        SetColour(p, RoundToInt(SkyRed + (63.0 - SkyRed) * i / RampTop),
+                  RoundToInt(SkyGreen + (63.0 - SkyGreen) * i / RampTop), SkyBlue);
     for (int i = RampTop; i >= 0; --i) SetColour(p, 4 * i, 4 * i, 4 * i);
     for (int i = 0; i <= RampTop; ++i) SetColour(p, 4 * i, 4 * i, 4 * i);
-    auto towards = [](int base, int i) { return Round((base - 63) * static_cast<double>(i) / RampTop + 63); };
+    auto towards = [](int base, int i) { return RoundToInt((base - 63) * static_cast<double>(i) / RampTop + 63); };
     for (int i = 0; i <= RampTop; ++i)
         SetColour(p, towards(StandardPalette.Red[p], i), towards(StandardPalette.Green[p], i),
                   towards(StandardPalette.Blue[p], i));

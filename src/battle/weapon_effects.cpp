@@ -1,8 +1,8 @@
 #include "battle/weapon_effects.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "core/rounding.h"
 #include "field/fractal.h"
 #include "weapons/earthquake.h"
 #include "weapons/explosions.h"
@@ -18,8 +18,6 @@ constexpr int ChannelLengthPerRadius = 64;
 // The crack is this many times the shooter's power long.
 constexpr int CrackLengthPerPower = 20;
 
-int16_t RoundToInt16(double v) { return static_cast<int16_t>(std::lround(v)); }
-
 // The special weapons' boxes take in the crater of the flash, clamped to the
 // field, in this order.
 void WidenByCrater(ImpactBoxRecord& box, int16_t rx, int16_t ry, int16_t radius) {
@@ -31,8 +29,8 @@ void WidenByCrater(ImpactBoxRecord& box, int16_t rx, int16_t ry, int16_t radius)
 }  // namespace
 
 ImpactBoxRecord RunWeaponEffect(uint8_t p, uint8_t kind, int16_t radius, const ShotFlight& flight) {
-    int16_t rx = RoundToInt16(flight.ShotX);
-    int16_t ry = RoundToInt16(flight.ShotY);
+    int16_t rx = static_cast<int16_t>(RoundToInt(flight.ShotX));
+    int16_t ry = static_cast<int16_t>(RoundToInt(flight.ShotY));
     if (kind == KindBlast) return PlainBlast(rx, ry, radius);
 
     SpecialFlash(rx, ry, radius);
