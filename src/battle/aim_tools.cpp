@@ -1,0 +1,45 @@
+#include "battle/aim_tools.h"
+
+#include <cmath>
+
+#include "core/state.h"
+#include "field/tanks.h"
+#include "platform/devices.h"
+#include "weapons/shot_flight.h"
+
+namespace {
+
+// Degrees per radian, to the precision the aiming tables were made with.
+constexpr double DegreesPerRadian = 57.29578;
+// DrawBarrel reads the tank's own Angle when given this angle.
+constexpr int16_t OwnAngle = 360;
+
+}  // namespace
+
+double AimError(double e) { return (100 - e + 2 * e * platform::RandomReal()) / 100; }
+
+void StepDownWeapon(int p) {
+    PlayerRecord& tank = Players[p];
+    while (LacksItem(p, tank.Weapon)) {
+        tank.Weapon = tank.Weapon == 1 ? static_cast<uint8_t>(WeaponCount)
+                                       : static_cast<uint8_t>(tank.Weapon - 1);
+    }
+}
+
+void TurnBarrel(int p, int angle) {
+    const auto player = static_cast<uint8_t>(p);
+    DrawBarrel(player, 0, OwnAngle);
+    Players[p].Angle = static_cast<int16_t>(angle);
+    DrawBarrel(player, 1, OwnAngle);
+}
+
+int MaxPower(int p) { return 10 * Players[p].Men; }
+
+int16_t PowerForSpeed(int p, double v) {
+    // Compared before rounding, so a huge speed never reaches the conversion.
+    const double power = v / PowerScale;
+    if (power >= MaxPower(p)) return static_cast<int16_t>(MaxPower(p));
+    return static_cast<int16_t>(std::lround(power));
+}
+
+int RoundDegrees(double radians) { return static_cast<int>(std::lround(radians * DegreesPerRadian)); }

@@ -1,0 +1,89 @@
+#include "battle/computer_turn.h"
+
+#include <string>
+
+#include "battle/aim_arc.h"
+#include "battle/aim_tools.h"
+#include "battle/standard_strategy.h"
+#include "battle/turn_walk.h"
+#include "core/state.h"
+#include "platform/devices.h"
+#include "toolkit/graphics.h"
+#include "weapons/explosions.h"
+
+namespace {
+
+constexpr int ItemPingPong = 5;
+// A random shot flies with at most half of full power.
+constexpr int RandomPowerShare = 5;
+constexpr int RandomAngles = 181;
+
+std::string Personality(const char* name) { return std::string(1, ComputerMark) + name; }
+
+// Walks the weapons from the current one (after 10 comes 1) and stops on one
+// held when `stop` says so; then a random angle and power.
+template <typename StopDraw>
+void FireAtRandom(int p, StopDraw stop) {
+    PlayerRecord& tank = Players[p];
+    while (LacksItem(p, tank.Weapon) || !stop()) {
+        tank.Weapon = static_cast<uint8_t>(tank.Weapon % WeaponCount + 1);
+    }
+    WaitRetrace();
+    TurnBarrel(p, platform::Random(RandomAngles));
+    tank.Power = static_cast<int16_t>(platform::Random(RandomPowerShare * tank.Men + 1));
+}
+
+void MarkPosition(int k) { MarkTarget(TurnOrder[k]); }
+
+// With a Ping Pong Rook: bounce it at the highest tank. Without: lob at a
+// tank a short random walk to the right (maybe its own), aiming three times
+// worse than usual.
+void PlayRook(int p) {
+    if (!LacksItem(p, ItemPingPong)) {
+        const int q = HighestTarget(p);
+        AimPingPong(p, q);
+        MarkTarget(static_cast<uint8_t>(q));
+        return;
+    }
+    int k = TurnPosition;
+    while (PrevAlivePosition(TurnPosition) != k && platform::Random(10) < 7) {
+        k = NextAlivePosition(k);
+    }
+    BattleErrorRate = BattleErrorRate * 3;
+    AimArc(p, TurnOrder[k]);
+    BattleErrorRate = BattleErrorRate / 3;
+    MarkPosition(k);
+}
+
+// Lobs at the leader half of the time, else at a tank a random walk to the
+// right, never past the player's left neighbour.
+void PlayParabolo(int p) {
+    int k = TurnPosition;
+    if (platform::Random(10) % 2 == 1) {
+        k = LeaderPosition(TurnPosition);
+    } else {
+        do {
+            k = NextAlivePosition(k);
+        } while (k != PrevAlivePosition(TurnPosition) && platform::Random(10) < 8);
+    }
+    AimArc(p, TurnOrder[k]);
+    MarkPosition(k);
+}
+
+}  // namespace
+
+void ComputerTurn(int p) {
+    platform::Randomize();
+    const std::string& name = Players[p].Name;
+    if (name == Personality("Pudge")) {
+        FireAtRandom(p, [] { return platform::Random(10) >= 8; });
+    } else if (name == Personality("Vexor")) {
+        FireAtRandom(p, [] { return platform::Random(10) % 2 == 0; });
+    } else if (name == Personality("Rook")) {
+        PlayRook(p);
+    } else if (name == Personality("Parabolo")) {
+        PlayParabolo(p);
+    } else {
+        PlayStandardStrategy(p);
+    }
+}
