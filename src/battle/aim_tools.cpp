@@ -1,7 +1,6 @@
 #include "battle/aim_tools.h"
 
-#include <cmath>
-
+#include "core/rounding.h"
 #include "core/state.h"
 #include "field/tanks.h"
 #include "platform/devices.h"
@@ -11,8 +10,6 @@ namespace {
 
 // Degrees per radian, to the precision the aiming tables were made with.
 constexpr double DegreesPerRadian = 57.29578;
-// DrawBarrel reads the tank's own Angle when given this angle.
-constexpr int16_t OwnAngle = 360;
 
 }  // namespace
 
@@ -28,9 +25,9 @@ void StepDownWeapon(int p) {
 
 void TurnBarrel(int p, int angle) {
     const auto player = static_cast<uint8_t>(p);
-    DrawBarrel(player, 0, OwnAngle);
+    DrawBarrel(player, 0, TankOwnAngle);
     Players[p].Angle = static_cast<int16_t>(angle);
-    DrawBarrel(player, 1, OwnAngle);
+    DrawBarrel(player, 1, TankOwnAngle);
 }
 
 int MaxPower(int p) { return 10 * Players[p].Men; }
@@ -39,7 +36,7 @@ int16_t PowerForSpeed(int p, double v) {
     // Compared before rounding, so a huge speed never reaches the conversion.
     const double power = v / PowerScale;
     if (power >= MaxPower(p)) return static_cast<int16_t>(MaxPower(p));
-    return static_cast<int16_t>(std::lround(power));
+    return static_cast<int16_t>(RoundToInt(power));
 }
 
-int RoundDegrees(double radians) { return static_cast<int>(std::lround(radians * DegreesPerRadian)); }
+int RoundDegrees(double radians) { return RoundToInt(radians * DegreesPerRadian); }

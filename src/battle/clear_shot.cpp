@@ -1,7 +1,6 @@
 #include "battle/clear_shot.h"
 
-#include <cmath>
-
+#include "core/rounding.h"
 #include "core/state.h"
 
 namespace {
@@ -29,7 +28,7 @@ bool ClearShot(int s, int t) {
     int y = from.Y;
     while (SurfaceY[x] > y && x != to.X) {
         x += step;
-        y = from.Y - SightLift + static_cast<int>(std::lround((x - from.X) * slope));
+        y = from.Y - SightLift + RoundToInt((x - from.X) * slope);
     }
     return x == to.X;
 }
