@@ -2,7 +2,8 @@
 // build tree's test-files/battle-snapshots folder: ten tanks after the opening (standing,
 // one hanging, one with a shield, one with quake protection, one out of
 // weapons with its flag, some weakened), the information bar in keyboard and
-// in mouse mode, and the status panel.
+// in mouse mode, and the status panel. Each picture's hash is checked, so a
+// changed pixel or colour fails.
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -13,12 +14,14 @@
 #include "battle_fixture.h"
 #include "platform/devices.h"
 #include "platform/snapshot.h"
+#include "support/pictures.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
 namespace {
 
-void Snap(const std::string& folder, const std::string& name) {
+void Snap(const std::string& folder, const std::string& name, uint64_t hash) {
+    testsupport::ExpectScreenPicture("battle-" + name, hash);
     std::string error;
     std::string path = folder + "/" + name + ".png";
     ASSERT_TRUE(platform::WriteSnapshot(path, error)) << error;
@@ -87,7 +90,7 @@ TEST_F(BattleTest, SnapshotsOfTheBattlefield) {
     DrawThickBevel(0, 59, 639, 479, true);
     GenerateLandscape();
     PlaceTanks();
-    Snap(folder, "1-hanging");
+    Snap(folder, "1-hanging", 0x43b4df263e666080ULL);
     SettleTanks(0, 0);
     // One tank still under its parachute, high above the ground.
     PlayerRecord& hanging = Players[5];
@@ -99,21 +102,21 @@ TEST_F(BattleTest, SnapshotsOfTheBattlefield) {
     DrawTank(7, 1, PoseStanding);
     TurnPosition = 10;  // player 1 is on turn
     ShowInfoBar(CurrentPlayer());
-    Snap(folder, "2-keyboard");
+    Snap(folder, "2-keyboard", 0x7c081e4beb0006a4ULL);
     SnapZoomed(folder, "2-keyboard-bar", 0, 0, 640, 60, 2);
     SnapTanks(folder, "2");
     MousePanelShown = 1;
     ShowInfoBar(CurrentPlayer());
-    Snap(folder, "3-mouse");
+    Snap(folder, "3-mouse", 0xe95ab54d5c3b4c41ULL);
     SnapZoomed(folder, "3-mouse-panel", 0, 0, 260, 60, 4);
     // The round driver hides the cursor before it shows a status panel.
     MousePanelShown = 0;
     MouseCursor(CursorOff);
     ShowPlayerStatus(1);
-    Snap(folder, "4-status");
+    Snap(folder, "4-status", 0xc381cce903498534ULL);
     SnapZoomed(folder, "4-status-bar", 0, 0, 640, 60, 2);
     ShowPlayerStatus(4);
-    Snap(folder, "5-status-no-weapons");
+    Snap(folder, "5-status-no-weapons", 0xaec0b11771197e5dULL);
     // Every tank that stands has come to rest on something.
     for (uint8_t p = 1; p <= 10; ++p) {
         if (p == 5) continue;

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "support/fixture.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -153,10 +154,11 @@ TEST(Font, CodesOutsideTheSetAreBlank) {
     }
 }
 
-// Not a check of looks (a person judges those) but the sheet must render and
-// be written; its path is printed for whoever wants to open it.
+// A person judges the looks; the hash keeps them from changing unnoticed.
+// The sheet is written and its path printed for whoever wants to open it.
 TEST(Font, SheetOfTheWholeFontIsWritten) {
     DrawFontSheet();
+    testsupport::ExpectScreenPicture("font-sheet", 0xabf6188a29bc1c1aULL);
     std::string path = testsupport::FreshFolder("font-sheet") + "/font.png";
     std::string error;
     ASSERT_TRUE(platform::WriteSnapshot(path, error)) << error;

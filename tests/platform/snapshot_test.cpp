@@ -1,7 +1,6 @@
 // The presented image: palette, the cursor drawn on top of it only, and the
 // PNG files written from it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <climits>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "support/fixture.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -21,22 +21,7 @@ using platform::ScreenWidth;
 
 constexpr size_t FramePixels = static_cast<size_t>(ScreenWidth) * ScreenHeight;
 
-// Reads a PNG back as 0xFFRRGGBB values; empty when it cannot.
-std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    std::vector<uint32_t> argb(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < argb.size(); ++i)
-        argb[i] = 0xFF000000u | uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
-    return argb;
-}
+using testsupport::ReadPng;
 
 size_t CountDifferences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     size_t count = 0;

@@ -19,6 +19,7 @@
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "support/fixture.h"
+#include "support/pictures.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "toolkit/menu.h"
@@ -74,8 +75,10 @@ protected:
         return std::filesystem::exists(std::filesystem::path(folder_) / name);
     }
 
-    // Writes the presented screen into the temporary folder for a look.
-    void Snapshot(const std::string& name) {
+    // Checks the picture's hash and writes the presented screen into the
+    // build tree's screens-snapshots folder for a look.
+    void Snapshot(const std::string& name, uint64_t hash) {
+        testsupport::ExpectScreenPicture(name, hash);
         std::filesystem::path dir = std::filesystem::path(testsupport::TestFolderRoot()) / "screens-snapshots";
         std::filesystem::create_directories(dir);
         std::string error;

@@ -1,6 +1,6 @@
 // Every page and overlay drawn once and written as a PNG picture into the
 // build tree's test-files/screens-snapshots folder, for a look by eye; the test
-// checks that each picture was written and shows more than the background.
+// checks each picture's hash, so a changed pixel or colour fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,9 +39,18 @@ TEST_F(Snapshots, SetupPages) {
     EXPECT_THROW(RunSetup(), platform::QuitRequested);
     // The script's snapshots land in the test's folder; keep them with the others.
     std::filesystem::create_directories(SnapshotFolder());
-    for (const char* name : {"options", "value-money", "value-error", "names-human", "names-computer"}) {
-        std::string file = std::string(name) + ".png";
-        ASSERT_TRUE(FileExists(file)) << name;
+    const struct {
+        const char* name;
+        uint64_t hash;
+    } pictures[] = {{"options", 0x694a4178f4e442ffULL},
+                    {"value-money", 0x930f7a214b272f8cULL},
+                    {"value-error", 0x6223837d7c545f2bULL},
+                    {"names-human", 0x6f2848dd89d36289ULL},
+                    {"names-computer", 0x4d18efbf6826db78ULL}};
+    for (const auto& picture : pictures) {
+        std::string file = std::string(picture.name) + ".png";
+        ASSERT_TRUE(FileExists(file)) << picture.name;
+        testsupport::ExpectPngPicture(folder_ + "/" + file, picture.hash);
         std::filesystem::copy_file(std::filesystem::path(folder_) / file, SnapshotFolder() / file,
                                    std::filesystem::copy_options::overwrite_existing);
     }
@@ -56,7 +65,7 @@ TEST_F(Snapshots, NamesPageOfTenPlayers) {
     Start(script);
     PlayerCount = 10;
     RunSetup();
-    Snapshot("names-ten");
+    Snapshot("names-ten", 0x8e904eed286d993bULL);
     // Every row keeps its number in the player's colour after its marker is gone.
     EXPECT_EQ(TextMismatches(60, 35 * 10 + 55, " 10", 10, 2), 0);
     EXPECT_EQ(TextMismatches(60, 35 * 1 + 55, "  1", 1, 2), 0);
@@ -73,7 +82,7 @@ TEST_F(Snapshots, RankingsAndNewMatch) {
     GameNumber = 2;
     GamesPerMatch = 10;
     ShowRankings();
-    Snapshot("rankings");
+    Snapshot("rankings", 0x1b06e22b76dd5ca5ULL);
     Start(Keys({"Down"}));
     GameNumber = 10;
     for (int i = 1; i <= 4; ++i) Players[i].Name = names[i - 1];
@@ -81,14 +90,14 @@ TEST_F(Snapshots, RankingsAndNewMatch) {
     GamesPerMatch = 10;
     ShowRankings();
     EXPECT_THROW(AskNewMatch(), platform::QuitRequested);
-    Snapshot("new-match");
+    Snapshot("new-match", 0x868153635069182eULL);
     EXPECT_FALSE(ScreenBlank());
 }
 
 TEST_F(Snapshots, Overlays) {
     BattleTopBar();
     ShowHelpPage();
-    Snapshot("help");
+    Snapshot("help", 0x68045b5ae9242bf6ULL);
     PlayerCount = 7;
     const char* names[] = {"Alice", "Bob", "\xFEVexor", "Dora", "Ed", "Flo", "Gus"};
     for (int k = 1; k <= 7; ++k) {
@@ -98,15 +107,15 @@ TEST_F(Snapshots, Overlays) {
     }
     GameNumber = 4;
     ShowGameStatus(3, 1.25);
-    Snapshot("status");
+    Snapshot("status", 0x555a070ce7a1c6a0ULL);
     ShowLuckyShots(0);
-    Snapshot("lucky");
+    Snapshot("lucky", 0xf7f3e002275e27b7ULL);
     ShowTitleNotice();
-    Snapshot("title");
+    Snapshot("title", 0xb0a27659e1a4607aULL);
     Start(Keys({"Up"}));
     BattleTopBar();
     EXPECT_THROW(AskQuitGame(), platform::QuitRequested);
-    Snapshot("quit");
+    Snapshot("quit", 0xbbdcae92ee8b78f5ULL);
     EXPECT_FALSE(ScreenBlank());
 }
 

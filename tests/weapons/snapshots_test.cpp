@@ -1,5 +1,7 @@
-// Pictures of every weapon effect half-way and at its end, for a person to
-// look at. Runs only when BOOMVALE_WEAPON_SNAPSHOTS names a folder:
+// Pictures of every weapon effect half-way and at its end. Each picture's
+// hash is checked, so any changed pixel or colour fails; when
+// BOOMVALE_WEAPON_SNAPSHOTS names a folder, the pictures are also written
+// there for a person to look at:
 //   BOOMVALE_WEAPON_SNAPSHOTS=/tmp/shots test_weapons --gtest_filter='EffectPictures*'
 // Each effect runs twice from the same virtual clock: once to measure how
 // long it takes, once to take the picture at half that time.
@@ -27,17 +29,28 @@
 #include "weapons/tunnels.h"
 #include "weapons_field.h"
 #include "support/fake_backends.h"
+#include "support/pictures.h"
 
 using namespace weapontest;
 
 namespace {
 
+const char* PictureFolder() { return std::getenv("BOOMVALE_WEAPON_SNAPSHOTS"); }
+
+// Writes the presented screen as NAME.png into the picture folder, if one is named.
+void WritePicture(const std::string& name) {
+    if (!PictureFolder()) return;
+    std::string error;
+    EXPECT_TRUE(platform::WriteSnapshot(std::string(PictureFolder()) + "/" + name + ".png", error))
+        << error;
+}
+
 // The headless backend, with a picture taken once the time slept passes a
 // mark.
 class PictureBackend : public testsupport::ForwardingBackend {
 public:
-    PictureBackend(std::unique_ptr<platform::Backend> inner, int64_t mark, std::string path)
-        : ForwardingBackend(std::move(inner)), mark_(mark), path_(std::move(path)) {}
+    PictureBackend(std::unique_ptr<platform::Backend> inner, int64_t mark, std::string name)
+        : ForwardingBackend(std::move(inner)), mark_(mark), name_(std::move(name)) {}
     void Sleep(int64_t us) override {
         ForwardingBackend::Sleep(us);
         Passed(us);
@@ -48,23 +61,24 @@ public:
         Passed(Now() - before);
     }
     int64_t Slept() const { return slept_; }
+    // The picture's hash, 0 until it is taken.
+    uint64_t Hash() const { return hash_; }
 
 private:
     void Passed(int64_t us) {
         slept_ += us;
         if (!taken_ && mark_ >= 0 && slept_ >= mark_) {
             taken_ = true;
-            std::string error;
-            EXPECT_TRUE(platform::WriteSnapshot(path_, error)) << error;
+            hash_ = testsupport::ScreenPictureHash();
+            WritePicture(name_);
         }
     }
     int64_t mark_;
-    std::string path_;
+    std::string name_;
     int64_t slept_ = 0;
     bool taken_ = false;
+    uint64_t hash_ = 0;
 };
-
-const char* PictureFolder() { return std::getenv("BOOMVALE_WEAPON_SNAPSHOTS"); }
 
 // A landscape of the game with a shelf of ground over a gap at 250..330.
 void Battlefield() {
@@ -80,7 +94,7 @@ void Battlefield() {
     platform::DrawLine(FieldLeft, 476, FieldRight, 476);
 }
 
-PictureBackend* StartWithPicture(int64_t mark, const std::string& path) {
+PictureBackend* StartWithPicture(int64_t mark, const std::string& name) {
     testsupport::StartHeadless();
     ResetGameState();
     SpeedFactor = 30;
@@ -91,34 +105,39 @@ PictureBackend* StartWithPicture(int64_t mark, const std::string& path) {
     platform::HeadlessOptions options;
     std::string error;
     auto backend = std::make_unique<PictureBackend>(platform::MakeHeadlessBackend(options, error),
-                                                    mark, path);
+                                                    mark, name);
     PictureBackend* raw = backend.get();
     platform::InstallBackend(std::move(backend));
     return raw;
 }
 
+// The hashes an effect's two pictures must have.
+struct PictureHashes {
+    uint64_t mid, end;
+};
+
 // Runs setup + effect once to time the effect, then again from the same
 // start with a picture half-way through the effect, and one at its end.
 void Picture(const std::string& name, const std::function<void()>& setup,
-             const std::function<void()>& effect) {
-    std::string folder = PictureFolder();
+             const std::function<void()>& effect, PictureHashes expected) {
     PictureBackend* timing = StartWithPicture(-1, "");
     setup();
     int64_t before = timing->Slept();
     effect();
     int64_t length = timing->Slept() - before;
-    StartWithPicture(before + length / 2, folder + "/" + name + "-mid.png");
+    PictureBackend* picture = StartWithPicture(before + length / 2, name + "-mid");
     setup();
     effect();
-    std::string error;
-    EXPECT_TRUE(platform::WriteSnapshot(folder + "/" + name + "-end.png", error)) << error;
+    EXPECT_NE(picture->Hash(), 0u) << name << ": no picture half-way, the effect took no time";
+    testsupport::ExpectPictureHash(name + "-mid", picture->Hash(), expected.mid);
+    testsupport::ExpectScreenPicture(name + "-end", expected.end);
+    WritePicture(name + "-end");
 }
 
 class EffectPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!PictureFolder()) GTEST_SKIP() << "BOOMVALE_WEAPON_SNAPSHOTS not set";
-        std::filesystem::create_directories(PictureFolder());
+        if (PictureFolder()) std::filesystem::create_directories(PictureFolder());
     }
 };
 
@@ -130,37 +149,45 @@ TEST_F(EffectPictures, Flight) {
         f.ShotVX = 0.3;
         f.ShotVY = -0.7;
         FlyShot(f, true);
-    });
+    }, {0x9fad73013e11b689ULL, 0x7214677b5d8efe37ULL});
 }
 
 TEST_F(EffectPictures, Blasts) {
-    for (int16_t r : {30, 100}) {
+    const struct {
+        int16_t radius;
+        PictureHashes hashes;
+    } blasts[] = {{30, {0xe760bcfad6225f68ULL, 0x399ac26dfa39aeebULL}},
+                  {100, {0xe61484026391b8f6ULL, 0x545e53a20911ce2fULL}}};
+    for (const auto& blast : blasts) {
+        int16_t r = blast.radius;
         Picture("blast" + std::to_string(r), [] { Battlefield(); },
-                [r] { PlainBlast(290, SurfaceY[290] + 80, r); });
+                [r] { PlainBlast(290, SurfaceY[290] + 80, r); }, blast.hashes);
     }
 }
 
 TEST_F(EffectPictures, FlashAndSettling) {
-    Picture("flash", [] { Battlefield(); }, [] { SpecialFlash(290, SurfaceY[290] + 80, 30); });
+    Picture("flash", [] { Battlefield(); }, [] { SpecialFlash(290, SurfaceY[290] + 80, 30); },
+            {0xb4feab65f834df32ULL, 0x399ac26dfa39aeebULL});
     Picture("settle", [] {
         Battlefield();
         ImpactBox = PlainBlast(290, SurfaceY[290] + 80, 100);
-    }, [] { SettleGround(ImpactBox.BoxLeft, ImpactBox.BoxRight, ImpactBox.BoxBottom); });
+    }, [] { SettleGround(ImpactBox.BoxLeft, ImpactBox.BoxRight, ImpactBox.BoxBottom); },
+            {0x114e19d684866087ULL, 0x18fa18fe73898443ULL});
 }
 
 TEST_F(EffectPictures, Earthquake) {
     Picture("quake", [] { Battlefield(); }, [] {
         QuakeEffect(200, SurfaceY[200] + 1, 1.0, 0.8, 20000, 0, Ground, ImpactBox);
-    });
+    }, {0x2d6ec0c5bc3237f5ULL, 0x24773670ea519967ULL});
 }
 
 TEST_F(EffectPictures, Tunnels) {
     Picture("bouncer", [] { Battlefield(); }, [] {
         BounceEffect(200, SurfaceY[200] + 1, 1.5, 1.0, ImpactBox);
-    });
+    }, {0x0b48d6da1ca15001ULL, 0xb06286e277dd1399ULL});
     Picture("caveman", [] { Battlefield(); }, [] {
-        CavemanEffect(120, static_cast<int16_t>(SurfaceY[120] + 40), 1.0, ImpactBox);
-    });
+        CavemanEffect(420, static_cast<int16_t>(SurfaceY[420] + 40), 1.0, ImpactBox);
+    }, {0xd61dcde2bdea49f7ULL, 0x5e66209e63357501ULL});
 }
 
 TEST_F(EffectPictures, TargetRing) {
@@ -168,7 +195,7 @@ TEST_F(EffectPictures, TargetRing) {
         Battlefield();
         PlaceTank(2, 400, SurfaceY[400] - 1);
         DrawTank(2, 1, PoseStanding);
-    }, [] { MarkTarget(2); });
+    }, [] { MarkTarget(2); }, {0x24313deb5a85e164ULL, 0x2293c2c1f4279bb5ULL});
 }
 
 }  // namespace
