@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/state.h"
+#include "support/fixture.h"
 
 namespace {
 
 class StateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ClearGameState();
+        testsupport::ResetGlobals();
         ResetGameState();
         PlayerCount = 3;
         for (int p = 1; p <= 3; ++p) {

@@ -1,8 +1,5 @@
 #include "battle_fixture.h"
 
-#include <cstring>
-#include <sstream>
-
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
@@ -46,45 +43,6 @@ void SetUpPlayer(uint8_t p, int16_t x, int16_t y, int16_t angle) {
 void PaintGround(int x1, int y1, int x2, int y2) {
     platform::SetFillColour(13);
     platform::FillBar(x1, y1, x2, y2);
-}
-
-std::string TextDifference(int x, int y, const std::string& text, uint8_t colour, int size) {
-    platform::Screen& screen = platform::TheScreen();
-    platform::Screen saved = screen;
-    int width = 8 * size * static_cast<int>(text.size());
-    int height = 8 * size;
-    // Render the expected letters on a cleared copy of the cells.
-    for (int row = y; row < y + height; ++row) {
-        for (int col = x; col < x + width; ++col) platform::PutPixel(col, row, 0);
-    }
-    platform::SetDrawColour(1);
-    platform::SetTextSize(size);
-    platform::DrawText(x, y, text);
-    std::string difference;
-    for (int row = y; row < y + height && difference.empty(); ++row) {
-        for (int col = x; col < x + width; ++col) {
-            bool letter = platform::GetPixel(col, row) == 1;
-            bool shown = saved.pixels[row][col] == colour;
-            if (letter != shown) {
-                std::ostringstream out;
-                out << "text \"" << text << "\" at (" << x << ", " << y << "): pixel (" << col
-                    << ", " << row << ") is " << int(saved.pixels[row][col]) << ", expected "
-                    << (letter ? "" : "not ") << int(colour);
-                difference = out.str();
-                break;
-            }
-        }
-    }
-    screen = saved;
-    return difference;
-}
-
-int CountColour(int x1, int y1, int x2, int y2, uint8_t colour) {
-    int count = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) count += platform::GetPixel(x, y) == colour;
-    }
-    return count;
 }
 
 }  // namespace battletest

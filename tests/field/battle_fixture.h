@@ -10,6 +10,7 @@
 #include "core/state.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
+#include "support/screen_reading.h"
 
 namespace battletest {
 
@@ -24,13 +25,8 @@ void SetUpPlayer(uint8_t p, int16_t x, int16_t y, int16_t angle = 45);
 // Solid ground (colour 13) in the rectangle, both corners included.
 void PaintGround(int x1, int y1, int x2, int y2);
 
-// Empty when the screen shows exactly `text` in `colour` at (x, y): the
-// letter pixels in that colour and no other pixel of the text's cells in it.
-// Otherwise a description of the first difference.
-std::string TextDifference(int x, int y, const std::string& text, uint8_t colour, int size = 1);
-
-// Number of pixels of `colour` in the rectangle.
-int CountColour(int x1, int y1, int x2, int y2, uint8_t colour);
+using testsupport::CountColour;
+using testsupport::TextDifference;
 
 }  // namespace battletest
 

@@ -2,14 +2,13 @@
 // damage and who is credited with it, parachutes, quake marks, and the
 // landing at the start of a game.
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "field/tanks.h"
 #include "battle_fixture.h"
 #include "platform/devices.h"
+#include "support/speaker_log.h"
 #include "toolkit/timing.h"
 
 namespace {
@@ -22,32 +21,14 @@ void Floor(int row) { battletest::PaintGround(FieldLeft, row, FieldRight, FieldB
 // On the battlefield (the information bar shows the name in the same colour).
 int PixelsOfPlayer(uint8_t p) { return battletest::CountColour(0, 59, 639, 479, p); }
 
-// One line of the speaker's log: virtual milliseconds, and a frequency or 0
-// for "off".
-struct SpeakerEvent {
-    long long ms;
-    unsigned hz;
-};
-
-std::vector<SpeakerEvent> ReadSpeakerLog(const std::string& path) {
-    std::vector<SpeakerEvent> events;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        long long ms = 0;
-        std::string what;
-        fields >> ms >> what;
-        events.push_back({ms, what == "off" ? 0u : static_cast<unsigned>(std::stoul(what))});
-    }
-    return events;
-}
+using SpeakerEvent = testsupport::SpeakerLogEntry;
+using testsupport::ReadSpeakerLog;
 
 // The frequencies sounded, in order, without the silences.
 std::vector<unsigned> Tones(const std::vector<SpeakerEvent>& events) {
     std::vector<unsigned> tones;
     for (const SpeakerEvent& e : events) {
-        if (e.hz != 0) tones.push_back(e.hz);
+        if (e.hz != 0) tones.push_back(static_cast<unsigned>(e.hz));
     }
     return tones;
 }
@@ -211,7 +192,7 @@ TEST(DestroyTankSequence, FadesWithRisingAndFallingTonesThenASweep) {
     // Every tone of the rise and the fall is followed by a silence.
     for (size_t i = 0; i < 32; ++i) {
         ASSERT_LT(2 * i + 1, events.size());
-        EXPECT_EQ(events[2 * i + 1].hz, 0u) << "after tone " << i;
+        EXPECT_EQ(events[2 * i + 1].hz, 0) << "after tone " << i;
     }
     // The pause of 100 units between rise and fall; the fade of 16 x 50 units
     // into the sky colour between the last tone of the fall and the sweep.

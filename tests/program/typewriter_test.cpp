@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "core/state.h"
 #include "platform/devices.h"
 #include "support/fixture.h"
+#include "support/speaker_log.h"
 #include "toolkit/input.h"
 #include "toolkit/timing.h"
 
@@ -39,18 +39,10 @@ Typed TypeOnHeadless(const std::string& text, const std::string& script) {
     Typed typed{ElapsedHundredths(start, ClockHundredths()), 0, false, {}};
     typed.keyWaiting = platform::KeyWaiting();
     platform::ResetDevices();  // closes the log
-    std::ifstream in(log);
-    long long ms, startMs = 0;
-    std::string what;
-    bool first = true;
-    while (in >> ms >> what) {
-        if (first) {
-            startMs = ms;
-            first = false;
-            continue;
-        }
-        typed.speaker.emplace_back(ms - startMs, what);
-        typed.clicks += what == "200";
+    std::vector<testsupport::SpeakerLogEntry> entries = testsupport::ReadSpeakerLog(log);
+    for (size_t i = 1; i < entries.size(); ++i) {
+        typed.speaker.emplace_back(entries[i].ms - entries[0].ms, entries[i].what);
+        typed.clicks += entries[i].what == "200";
     }
     return typed;
 }

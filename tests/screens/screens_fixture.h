@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,8 @@
 #include "platform/snapshot.h"
 #include "support/fixture.h"
 #include "support/pictures.h"
+#include "support/screen_reading.h"
+#include "support/speaker_log.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "toolkit/menu.h"
@@ -53,21 +53,15 @@ protected:
     // The speaker's events as "frequency" or "off", in order; ends the machine.
     std::vector<std::string> SpeakerEvents() {
         platform::ResetDevices();
-        std::ifstream in(SpeakerLogPath());
-        std::vector<std::string> events;
-        long long ms;
-        std::string what;
-        while (in >> ms >> what) events.push_back(what);
-        return events;
+        return testsupport::SpeakerWords(SpeakerLogPath());
     }
     // Milliseconds and event, for the lengths of tones.
     std::vector<std::pair<long long, std::string>> SpeakerTimeline() {
         platform::ResetDevices();
-        std::ifstream in(SpeakerLogPath());
         std::vector<std::pair<long long, std::string>> events;
-        long long ms;
-        std::string what;
-        while (in >> ms >> what) events.emplace_back(ms, what);
+        for (const auto& entry : testsupport::ReadSpeakerLog(SpeakerLogPath())) {
+            events.emplace_back(entry.ms, entry.what);
+        }
         return events;
     }
 
@@ -91,38 +85,9 @@ protected:
 
 namespace screenstest {
 
-inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }
-
-// How many letter pixels of `text`, drawn at (x, y) in text size `size`, do
-// not show `colour` on the screen: 0 when the text stands there in full.
-inline int TextMismatches(int x, int y, const std::string& text, int colour, int size = 1) {
-    int bad = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint8_t* rows = platform::GlyphRows(static_cast<uint8_t>(text[i]));
-        for (int r = 0; r < 8; ++r) {
-            for (int b = 0; b < 8; ++b) {
-                if (!(rows[r] & (0x80 >> b))) continue;
-                for (int dy = 0; dy < size; ++dy) {
-                    for (int dx = 0; dx < size; ++dx) {
-                        int px = x + static_cast<int>(i) * 8 * size + b * size + dx;
-                        int py = y + r * size + dy;
-                        bad += Pixel(px, py) != colour;
-                    }
-                }
-            }
-        }
-    }
-    return bad;
-}
-
-// How many pixels of `colour` the rectangle (both corners included) holds.
-inline int CountColour(int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
-    }
-    return n;
-}
+using testsupport::CountColour;
+using testsupport::Pixel;
+using testsupport::TextMismatches;
 
 inline bool ScreenBlank() {
     return CountColour(0, 0, platform::ScreenWidth - 1, platform::ScreenHeight - 1, 0) ==

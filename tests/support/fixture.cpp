@@ -6,6 +6,8 @@
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
+#include "toolkit/graphics.h"
+#include "toolkit/input.h"
 
 namespace testsupport {
 
@@ -19,10 +21,21 @@ void StartHeadless(const std::string& script, const std::string& clock,
     StartHeadlessWith(options);
 }
 
-void StartHeadlessWith(const platform::HeadlessOptions& options) {
+void ResetGlobals() {
     ClearGameState();
+    ColourScheme = ProgramColourScheme;
+    GraphicsStarted = false;
+    MousePresent = false;
+    MouseActive = false;
+    HideDepth = 255;
+    ClickState = 0;
+    ClearHotZones();
     platform::ResetDevices();
     platform::ResetScreen();
+}
+
+void StartHeadlessWith(const platform::HeadlessOptions& options) {
+    ResetGlobals();
     std::string error;
     auto backend = platform::MakeHeadlessBackend(options, error);
     ASSERT_TRUE(backend) << error;

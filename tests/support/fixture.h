@@ -10,7 +10,12 @@
 
 namespace testsupport {
 
-// Resets screen, devices and game state, and installs a headless backend
+// Brings every global of the program into its state at program start: the
+// game's records, the toolkit's mouse, keys, hot zones and graphics flags,
+// the devices (no backend) and the screen. Every fixture starts from here.
+void ResetGlobals();
+
+// Resets every global (ResetGlobals), and installs a headless backend
 // running `script` (design.md's script lines) on a virtual clock at `clock`.
 void StartHeadless(const std::string& script = "", const std::string& clock = "12:00:00",
                    const std::string& speakerLog = "");

@@ -2,14 +2,13 @@
 // sweeps.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "platform/devices.h"
 #include "toolkit/timing.h"
+#include "support/speaker_log.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -120,19 +119,10 @@ TEST(Speed, BusyWaitIsNothingOnASlowMachine) {
     EXPECT_LE(BusyWaitHundredths(100), 1);
 }
 
-// The frequencies the speaker log shows between two offs, in order.
+// The speaker log's words ("440", "off", ...) in order; closes the log.
 std::vector<std::string> SpeakerEvents(const std::string& path) {
     platform::ResetDevices();  // closes the log
-    std::ifstream in(path);
-    std::vector<std::string> events;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string time, what;
-        fields >> time >> what;
-        events.push_back(what);
-    }
-    return events;
+    return testsupport::SpeakerWords(path);
 }
 
 std::vector<std::string> SweepEvents(int from, int to, int step) {
@@ -185,11 +175,8 @@ TEST(Sound, SweepsPlayOneMillisecondPerTone) {
     toolkittest::StartToolkit("", "12:00:00", path);
     SoundSweep(300, 600, 10);
     platform::ResetDevices();
-    std::ifstream in(path);
-    std::vector<long> times;
-    long t;
-    std::string what;
-    while (in >> t >> what) times.push_back(t);
+    std::vector<long long> times;
+    for (const auto& entry : testsupport::ReadSpeakerLog(path)) times.push_back(entry.ms);
     ASSERT_EQ(times.size(), 31u);
     EXPECT_GE(times.back() - times.front(), 30);
     EXPECT_LE(times.back() - times.front(), 32);

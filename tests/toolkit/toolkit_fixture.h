@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
+#include "support/screen_reading.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 
@@ -22,16 +23,8 @@ inline void StartToolkit(const std::string& script = "", const std::string& cloc
     ASSERT_TRUE(StartGraphics(ProgramColourScheme));
 }
 
-inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }
-
-// How many pixels of `colour` the rectangle (both corners included) holds.
-inline int CountColour(int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
-    }
-    return n;
-}
+using testsupport::CountColour;
+using testsupport::Pixel;
 
 // The picture a rectangle of the screen should show, painted layer by layer
 // (later layers cover earlier ones) from the font's glyph bits and plain

@@ -196,18 +196,12 @@ TEST_F(ShotFlightTest, FlightToneFallsAsTheShotClimbsAndIsSilentHighAbove) {
     ShotFlight f = LaunchShot(1);
     FlyShot(f, true);
     platform::ResetDevices();  // closes the log
-    std::ifstream in(log);
-    std::string line;
     int tones = 0, offs = 0, lowest = 100000, first = 0;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string ms, what;
-        words >> ms >> what;
-        if (what == "off") {
+    for (int hz : LoggedTones(log)) {
+        if (hz == 0) {
             ++offs;
             continue;
         }
-        int hz = std::stoi(what);
         if (tones++ == 0) first = hz;
         lowest = std::min(lowest, hz);
     }

@@ -19,6 +19,8 @@
 #include "platform/screen.h"
 #include "support/fixture.h"
 #include "support/fake_backends.h"
+#include "support/screen_reading.h"
+#include "support/speaker_log.h"
 
 namespace weapontest {
 
@@ -39,19 +41,12 @@ inline void Paint(int x1, int y1, int x2, int y2, int colour) {
         for (int x = x1; x <= x2; ++x) platform::PutPixel(x, y, colour);
 }
 
-inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }
+using testsupport::CountColour;
+using testsupport::Pixel;
 
 inline std::vector<uint8_t> ScreenBytes() {
     const auto& s = platform::TheScreen();
     return std::vector<uint8_t>(&s.pixels[0][0], &s.pixels[0][0] + sizeof s.pixels);
-}
-
-// Pixels of `colour` in the rectangle, both corners included.
-inline int CountColour(int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
-    return n;
 }
 
 // Screen positions whose bytes differ between two copies.
@@ -101,20 +96,8 @@ inline WatchingBackend* WatchDevices(const std::string& speakerLog = "") {
     return raw;
 }
 
-// The tones of a headless speaker log ("ms hz" or "ms off" lines), in order;
-// an "off" is 0.
-inline std::vector<int> LoggedTones(const std::string& path) {
-    std::vector<int> tones;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string ms, what;
-        words >> ms >> what;
-        tones.push_back(what == "off" ? 0 : std::stoi(what));
-    }
-    return tones;
-}
+// The tones of a headless speaker log, in order; an "off" is 0.
+inline std::vector<int> LoggedTones(const std::string& path) { return testsupport::SpeakerTones(path); }
 
 }  // namespace weapontest
 
