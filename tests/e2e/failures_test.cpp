@@ -40,9 +40,8 @@ TEST(FailuresEndToEndTest, AnUnreadableScriptLineIsNamed) {
     std::string folder = e2e::FreshTestFolder();
     e2e::RunResult run = e2e::RunBoomvale(folder, e2e::Headless(folder, "key Enter\nkey NoSuchKey\n"));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(Contains(run.err, "script.txt")) << run.err;
-    EXPECT_TRUE(Contains(run.err, "2")) << run.err;
-    EXPECT_TRUE(Contains(run.err, "NoSuchKey")) << run.err;
+    // The file, the line's number, what is wrong and the line itself.
+    EXPECT_EQ(run.err, "boomvale: " + folder + "-output/script.txt:2: no such key: \"key NoSuchKey\"\n");
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(e2e::FolderEntries(folder).empty());
 }

@@ -12,6 +12,7 @@
 #include "platform/input_state.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_mouse.h"
 
 namespace {
 
@@ -391,20 +392,66 @@ TEST(SdlBackendOpen, UnavailableDisplayIsACleanFailure) {
 // A quick click or a touchpad tap brings its press and release in one batch
 // of events, milliseconds apart; the program polls the button's state, so the
 // press must be seen, and stay down long enough for a loop to look twice.
-TEST_F(SdlBackendTest, QuickClickIsSeenAndHeldDownForTheShortestClick) {
+// How long it stays down is checked on the mouse's own clock below; here the
+// order in which the backend hands the events on.
+TEST_F(SdlBackendTest, QuickClickIsSeenThenReleasedThenTheEventsBehindIt) {
     Button(SDL_BUTTON_LEFT, true);
     Button(SDL_BUTTON_LEFT, false);
     Button(SDL_BUTTON_RIGHT, true);
     int x, y, buttons;
     MousePosition(x, y, buttons);
     EXPECT_EQ(buttons, 1);
-    MousePosition(x, y, buttons);
-    EXPECT_EQ(buttons, 1) << "released before the shortest click";
-    platform::SleepMilliseconds(60);
+    platform::SleepMilliseconds(60);  // longer than the shortest click
     MousePosition(x, y, buttons);
     EXPECT_EQ(buttons, 0);
     MousePosition(x, y, buttons);
     EXPECT_EQ(buttons, 2) << "the events behind the release follow it";
+}
+
+// The shortest click on a clock the test sets: a release that comes sooner
+// than ShortestClickUs after its press is held back until then, to the
+// microsecond; a later one goes through at once.
+TEST(SdlMouseClick, ReleaseIsHeldBackUntilTheShortestClickHasPassed) {
+    struct Case {
+        const char* name;
+        uint8_t button;
+        int bit;
+        int64_t pressUs, releaseUs;
+        bool held;
+    };
+    const int64_t t = 7000000;  // any time of the steady clock
+    const Case cases[] = {
+        {"tap 3 ms", SDL_BUTTON_LEFT, 1, t, t + 3000, true},
+        {"release at once", SDL_BUTTON_LEFT, 1, t, t, true},
+        {"one microsecond short", SDL_BUTTON_RIGHT, 2, t, t + platform::ShortestClickUs - 1, true},
+        {"exactly the shortest click", SDL_BUTTON_LEFT, 1, t, t + platform::ShortestClickUs, false},
+        {"a slow click", SDL_BUTTON_RIGHT, 2, t, t + 400000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ResetDevices();
+        platform::SdlMouse mouse;
+        SDL_MouseButtonEvent event{};
+        event.button = c.button;
+        event.state = SDL_PRESSED;
+        EXPECT_TRUE(mouse.Button(event, c.pressUs));
+        EXPECT_EQ(Mouse().buttons, c.bit);
+        event.state = SDL_RELEASED;
+        EXPECT_TRUE(mouse.Button(event, c.releaseUs));
+        int64_t dueUs = 0;
+        EXPECT_EQ(mouse.ReleaseHeld(dueUs), c.held);
+        if (!c.held) {
+            EXPECT_EQ(Mouse().buttons, 0);
+            continue;
+        }
+        EXPECT_EQ(dueUs, c.pressUs + platform::ShortestClickUs);
+        EXPECT_EQ(Mouse().buttons, c.bit) << "released before the shortest click";
+        EXPECT_FALSE(mouse.ApplyDueRelease(dueUs - 1));
+        EXPECT_EQ(Mouse().buttons, c.bit);
+        EXPECT_TRUE(mouse.ApplyDueRelease(dueUs));
+        EXPECT_EQ(Mouse().buttons, 0);
+        EXPECT_FALSE(mouse.ReleaseHeld(dueUs));
+    }
 }
 
 TEST_F(SdlBackendTest, WaitingForInputEndsWhenAHeldReleaseFallsDue) {
