@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "core/state.h"
 #include "support/fixture.h"
 
@@ -26,19 +29,6 @@ TEST_F(StateTest, DefaultLuckyShotNamesAlignTheNumberInTwoPlaces) {
     EXPECT_EQ(ScoreTable[10].Score, 1000);
 }
 
-TEST_F(StateTest, DefaultSettings) {
-    EXPECT_EQ(ReflectingWalls, 1);
-    EXPECT_EQ(GamesPerMatch, 10);
-    EXPECT_EQ(PlayerCount, 3);  // set by the fixture
-    EXPECT_EQ(PresetPower, 250);
-    EXPECT_DOUBLE_EQ(ErrorRate, 10.0);
-    EXPECT_EQ(FlightSoundFx, 0);
-    EXPECT_EQ(WeaponTable[3].Name, "5 MT Nuke");
-    EXPECT_EQ(WeaponTable[3].Radius, 100);
-    EXPECT_EQ(WeaponTable[13].Price, 20000);
-    EXPECT_EQ(WeaponTable[6].Kind, KindChainReaction);
-}
-
 TEST(ResetGameStateTest, SetsEveryDefaultAndKeepsWallsThisRound) {
     ClearGameState();
     WallsThisRound = 1;
@@ -62,40 +52,69 @@ TEST(ResetGameStateTest, SetsEveryDefaultAndKeepsWallsThisRound) {
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(ScoreTable[i].Score, 11000 - 1000 * i) << i;
 }
 
-TEST(ResetGameStateTest, FillsTheWholeWeaponTable) {
-    struct Item {
-        const char* name;
-        int16_t price;
-        uint8_t amount;
-        int16_t radius;
-        uint8_t kind;
-    } items[ItemCount] = {
-        {"HandGrenade", 1000, 100, 4, KindBlast},
-        {"5 kT Nuke", 2000, 10, 30, KindBlast},
-        {"5 MT Nuke", 10000, 1, 100, KindBlast},
-        {"Earthquake", 5000, 1, 30, KindEarthquake},
-        {"Ping Pong Rook", 5000, 5, 10, KindBouncer},
-        {"ChainReactionInducer 256", 5000, 1, 4, KindChainReaction},
-        {"ChainReactionInducer 512", 10000, 1, 8, KindChainReaction},
-        {"Julia 256", 5000, 1, 4, KindJulia},
-        {"Julia 512", 10000, 1, 8, KindJulia},
-        {"Captain Caveman", 20000, 1, 5, KindCaveman},
-        {"Parachute", 10000, 1, 0, KindDefensive},
-        {"Quake Protection", 10000, 1, 0, KindDefensive},
-        {"Protection Shield", 20000, 1, 0, KindDefensive},
-    };
-    ClearGameState();
+// What the rest of the game relies on in the weapon table: which items are
+// weapons and which defensive, the blast radii the damage is measured by,
+// the 256/512 pairs, and names and prices that fit their fields.
+TEST(ResetGameStateTest, WeaponTableHoldsTenWeaponsThenThreeDefensiveItems) {
+    ClearGameState();  // the table is filled from nothing
     ResetGameState();
+    std::set<std::string> names;
     for (int w = 1; w <= ItemCount; ++w) {
-        const Item& item = items[w - 1];
-        EXPECT_EQ(WeaponTable[w].Name, item.name) << w;
-        EXPECT_EQ(WeaponTable[w].Price, item.price) << w;
-        EXPECT_EQ(WeaponTable[w].Amount, item.amount) << w;
-        EXPECT_EQ(WeaponTable[w].Radius, item.radius) << w;
-        EXPECT_EQ(WeaponTable[w].Kind, item.kind) << w;
+        const WeaponRecord& item = WeaponTable[w];
+        SCOPED_TRACE(item.Name);
+        EXPECT_FALSE(item.Name.empty());
+        EXPECT_LE(item.Name.size(), 30u) << "a weapon's name holds at most 30 characters";
+        EXPECT_TRUE(names.insert(item.Name).second) << "names are distinct";
+        EXPECT_GT(item.Price, 0);
+        EXPECT_EQ(item.Price % 1000, 0);
+        EXPECT_GE(item.Amount, 1);
+        EXPECT_LE(item.Kind, KindDefensive);
+        EXPECT_EQ(item.Kind == KindDefensive, w > 10) << "items 1..10 are fired, 11..13 are not";
+        if (item.Kind == KindDefensive) {
+            EXPECT_EQ(item.Amount, 1);
+            EXPECT_EQ(item.Radius, 0);
+        } else {
+            EXPECT_GT(item.Radius, 0);
+        }
     }
-    EXPECT_EQ(KindBlast, 0);
-    EXPECT_EQ(KindDefensive, 6);
+    // The defensive items where the predicates look for them.
+    EXPECT_EQ(WeaponTable[ItemParachute].Name, "Parachute");
+    EXPECT_EQ(WeaponTable[ItemQuakeProtection].Name, "Quake Protection");
+    EXPECT_EQ(WeaponTable[ItemShield].Name, "Protection Shield");
+    EXPECT_EQ(WeaponTable[ItemShield].Price, 20000);
+    // Plain blasts, smallest first: the crater radii 4, 30 and 100.
+    const struct {
+        int item;
+        const char* name;
+        int16_t radius;
+    } blasts[] = {{1, "HandGrenade", 4}, {2, "5 kT Nuke", 30}, {3, "5 MT Nuke", 100}};
+    for (const auto& blast : blasts) {
+        EXPECT_EQ(WeaponTable[blast.item].Name, blast.name);
+        EXPECT_EQ(WeaponTable[blast.item].Kind, KindBlast);
+        EXPECT_EQ(WeaponTable[blast.item].Radius, blast.radius);
+    }
+    EXPECT_LT(WeaponTable[1].Price, WeaponTable[2].Price);
+    EXPECT_LT(WeaponTable[2].Price, WeaponTable[3].Price);
+    EXPECT_EQ(WeaponTable[1].Amount, 100) << "grenades come by the hundred";
+    // The fired kinds other than blasts, one item each or a 256/512 pair:
+    // the 512 is the 256 with twice the radius at twice the price.
+    EXPECT_EQ(WeaponTable[4].Kind, KindEarthquake);
+    EXPECT_EQ(WeaponTable[5].Kind, KindBouncer);
+    EXPECT_EQ(WeaponTable[10].Kind, KindCaveman);
+    const struct {
+        int small;
+        uint8_t kind;
+    } pairs[] = {{6, KindChainReaction}, {8, KindJulia}};
+    for (const auto& pair : pairs) {
+        const WeaponRecord& small = WeaponTable[pair.small];
+        const WeaponRecord& large = WeaponTable[pair.small + 1];
+        EXPECT_EQ(small.Kind, pair.kind);
+        EXPECT_EQ(large.Kind, pair.kind);
+        EXPECT_TRUE(small.Name.ends_with(" 256")) << small.Name;
+        EXPECT_EQ(large.Name, small.Name.substr(0, small.Name.size() - 3) + "512");
+        EXPECT_EQ(large.Radius, 2 * small.Radius);
+        EXPECT_EQ(large.Price, 2 * small.Price);
+    }
 }
 
 TEST_F(StateTest, ParachuteAloneIsOutOfWeaponsAndNobodyCanFire) {

@@ -135,39 +135,35 @@ std::vector<std::string> SweepEvents(int from, int to, int step) {
     return events;
 }
 
+// Each sweep sounds from `from` in steps towards `to`, stops short of it and
+// ends with the speaker off; the round driver's two sweeps are the first two
+// cases.
 TEST(Sound, SweepsSoundEveryStepShortOfTheEnd) {
     struct Case {
         uint16_t from, to;
         uint8_t step;
         size_t tones;
+        const char *second, *last;
     };
-    const Case cases[] = {{300, 600, 10, 30}, {600, 300, 5, 60}, {440, 440, 3, 1}, {500, 503, 2, 2}};
+    const Case cases[] = {{300, 600, 10, 30, "310", "590"},
+                          {600, 300, 5, 60, "595", "305"},
+                          {440, 440, 3, 1, "", "440"},
+                          {500, 503, 2, 2, "502", "502"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to << " by " << int(c.step));
         std::string path = testsupport::FreshFolder("toolkit-sweep") + "/speaker.log";
         toolkittest::StartToolkit("", "12:00:00", path);
         SoundSweep(c.from, c.to, c.step);
         std::vector<std::string> events = SpeakerEvents(path);
-        std::vector<std::string> expected = SweepEvents(c.from, c.to, c.step);
-        EXPECT_EQ(expected.size(), c.tones + 1);
-        EXPECT_EQ(events, expected) << c.from << " to " << c.to;
+        ASSERT_EQ(events.size(), c.tones + 1);
+        EXPECT_EQ(events, SweepEvents(c.from, c.to, c.step));
+        EXPECT_EQ(events.front(), std::to_string(c.from));
+        if (c.tones > 1) {
+            EXPECT_EQ(events[1], c.second);
+        }
+        EXPECT_EQ(events[c.tones - 1], c.last);
+        EXPECT_EQ(events.back(), "off");
     }
-}
-
-TEST(Sound, RoundDriverSweepsEndShortOfTheirTarget) {
-    std::string path = testsupport::FreshFolder("toolkit-sweep-ends") + "/speaker.log";
-    toolkittest::StartToolkit("", "12:00:00", path);
-    SoundSweep(300, 600, 10);
-    SoundSweep(600, 300, 5);
-    std::vector<std::string> events = SpeakerEvents(path);
-    ASSERT_EQ(events.size(), 30u + 1 + 60 + 1);
-    EXPECT_EQ(events[0], "300");
-    EXPECT_EQ(events[1], "310");
-    EXPECT_EQ(events[29], "590");
-    EXPECT_EQ(events[30], "off");
-    EXPECT_EQ(events[31], "600");
-    EXPECT_EQ(events[32], "595");
-    EXPECT_EQ(events[90], "305");
-    EXPECT_EQ(events[91], "off");
 }
 
 TEST(Sound, SweepsPlayOneMillisecondPerTone) {
