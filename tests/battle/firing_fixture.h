@@ -8,8 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,8 @@
 #include "field/tanks.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
+#include "support/screen_reading.h"
+#include "support/speaker_log.h"
 #include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "weapons/shot_flight.h"
@@ -29,7 +29,8 @@ constexpr int White = 15;
 constexpr int FlatSurface = 400;
 constexpr int TankRow = FlatSurface - 1;  // a tank's bottom row on flat ground
 
-inline int Pixel(int x, int y) { return platform::GetPixel(x, y); }
+using testsupport::CountColour;
+using testsupport::Pixel;
 
 inline void Paint(int x1, int y1, int x2, int y2, int colour) {
     for (int y = y1; y <= y2; ++y)
@@ -43,13 +44,6 @@ inline void RaiseGround(int x1, int x2, int surface) {
         Paint(x, FieldTop, x, surface - 1, Sky);
         Paint(x, surface, x, FieldBottom, Ground);
     }
-}
-
-inline int CountColour(int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
-    return n;
 }
 
 // Player p with full strength, 20 HandGrenades, no items, standing on the
@@ -93,26 +87,6 @@ inline Landing ForeseeLanding(uint8_t p) {
     FlyShot(flight, false);
     std::memcpy(&screen.pixels[0][0], saved.data(), saved.size());
     return {static_cast<int>(std::lround(flight.ShotX)), static_cast<int>(std::lround(flight.ShotY))};
-}
-
-// The tones of a headless speaker log ("ms hz" or "ms off"), an "off" as 0,
-// with the time of each.
-struct Tone {
-    long ms;
-    int hz;
-};
-inline std::vector<Tone> LoggedTones(const std::string& path) {
-    std::vector<Tone> tones;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        long ms = 0;
-        std::string what;
-        words >> ms >> what;
-        tones.push_back({ms, what == "off" ? 0 : std::stoi(what)});
-    }
-    return tones;
 }
 
 // Headless devices with the battle's colours, sound off, two players in turn

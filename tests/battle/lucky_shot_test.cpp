@@ -1,0 +1,158 @@
+// A shot entering the table of lucky shots: its place, the shift of the
+// entries below it, the name revealed by the colour ramps, and the wait.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/lucky_shot.h"
+#include "core/state.h"
+#include "firing_fixture.h"
+#include "platform/devices.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/screen.h"
+#include "support/fake_backends.h"
+#include "toolkit/input.h"
+#include "toolkit/timing.h"
+
+using namespace firingtest;
+
+namespace {
+
+class LuckyPlaceTest : public FiringTest, public ::testing::WithParamInterface<std::pair<int32_t, int>> {};
+
+// The default table holds 10000, 9000, ..., 1000.
+TEST_P(LuckyPlaceTest, GoesDirectlyBelowTheLastEntryThatIsAtLeastAsGood) {
+    auto [score, place] = GetParam();
+    EXPECT_EQ(LuckyShotPlace(score), place);
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultTable, LuckyPlaceTest,
+                         ::testing::Values(std::make_pair(45000, 1), std::make_pair(10001, 1),
+                                           std::make_pair(10000, 2), std::make_pair(5001, 6),
+                                           std::make_pair(5000, 7), std::make_pair(1001, 10),
+                                           std::make_pair(1000, 11)));
+
+// Notes the colour of player 3 and whether its name is on the screen at
+// every retrace.
+class RampBackend : public testsupport::ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    void WaitRetrace() override {
+        platform::ColourRegister c = platform::GetColourRegister(3);
+        bool named = CountColour(154, 6, 154 + 8 * 8 - 1, 13, 3) > 0;  // entry 1
+        frames.push_back({c.red, c.green, c.blue, named});
+        ForwardingBackend::WaitRetrace();
+    }
+    struct Frame {
+        int red, green, blue;
+        bool named;
+    };
+    std::vector<Frame> frames;
+};
+
+class EnterLuckyShotTest : public FiringTest {
+protected:
+    void SetUp() override {
+        FiringTest::SetUp();
+        Players[3].Name = "Lucky Me";
+        ScoreTable[6].Score = 6000;  // entries 5 and 6 now both hold 6000
+    }
+    // A backend that watches the retraces, with `script` as its input.
+    RampBackend* Watch(const std::string& script = "") {
+        platform::HeadlessOptions options;
+        options.script = script;
+        std::string error;
+        auto backend = std::make_unique<RampBackend>(platform::MakeHeadlessBackend(options, error));
+        RampBackend* raw = backend.get();
+        platform::InstallBackend(std::move(backend));
+        return raw;
+    }
+};
+
+TEST_F(EnterLuckyShotTest, AnEqualScoreGoesBelowAndTheEntriesBelowMoveDown) {
+    EnterLuckyShot(3, 6000);
+    EXPECT_EQ(ScoreTable[5].Name, "Tank 5");
+    EXPECT_EQ(ScoreTable[6].Name, "Tank 6");
+    EXPECT_EQ(ScoreTable[6].Score, 6000);
+    EXPECT_EQ(ScoreTable[7].Name, "Lucky Me");
+    EXPECT_EQ(ScoreTable[7].Score, 6000);
+    EXPECT_EQ(ScoreTable[8].Name, "Tank 7");
+    EXPECT_EQ(ScoreTable[8].Score, 4000);
+    EXPECT_EQ(ScoreTable[10].Name, "Tank 9");
+    EXPECT_EQ(ScoreTable[10].Score, 2000);
+    // The table is up on the top bar, the new name in the player's colour at
+    // its place in the right column.
+    EXPECT_GT(CountColour(10, 13, 130, 20, 12), 100);
+    EXPECT_GT(CountColour(409, 16, 409 + 8 * 8 - 1, 23, 3), 40);
+    EXPECT_EQ(CountColour(4, 4, 635, 54, 3), CountColour(409, 16, 409 + 8 * 8 - 1, 23, 3));
+}
+
+TEST_F(EnterLuckyShotTest, TheNameAppearsFromTheSkyAndRampsBackToThePlayersColour) {
+    RampBackend* watch = Watch();
+    EnterLuckyShot(3, 40000);
+    ASSERT_EQ(ScoreTable[1].Name, "Lucky Me");
+    // Entry 1's name lies at (154, 6), over the rows the watch looks at.
+    const std::vector<RampBackend::Frame>& f = watch->frames;
+    // The first frame with the name shows it in the sky's colour.
+    size_t first = 0;
+    while (first < f.size() && !f[first].named) ++first;
+    ASSERT_EQ(f.size() - first, 65u);
+    EXPECT_EQ(f[first].red, 16);
+    EXPECT_EQ(f[first].green, 51);
+    EXPECT_EQ(f[first].blue, 63);
+    // Sky to white, down to black, up to grey 60, and to the standard colour.
+    EXPECT_EQ(f[first + 1].red, 16);
+    EXPECT_EQ(f[first + 16].red, 63);
+    EXPECT_EQ(f[first + 16].green, 63);
+    EXPECT_EQ(f[first + 8].red, 38);  // round(16 + 47 * 7 / 15)
+    EXPECT_EQ(f[first + 8].green, 57);  // round(51 + 12 * 7 / 15)
+    EXPECT_EQ(f[first + 17].red, 60);
+    EXPECT_EQ(f[first + 32].red, 0);
+    EXPECT_EQ(f[first + 48].red, 60);
+    EXPECT_EQ(f[first + 49].red, 63);
+    EXPECT_EQ(f[first + 64].red, StandardPalette.Red[3]);
+    EXPECT_EQ(f[first + 64].green, StandardPalette.Green[3]);
+    EXPECT_EQ(f[first + 64].blue, StandardPalette.Blue[3]);
+}
+
+TEST_F(EnterLuckyShotTest, TheTableStaysTwoSecondsAfterTheHighlight) {
+    int32_t start = ClockHundredths();
+    EnterLuckyShot(3, 7000);
+    int32_t took = ClockHundredths() - start;
+    // One second, 66 frames of highlight, then more than two seconds.
+    EXPECT_GT(took, 100 + 110 + 200);
+    EXPECT_LT(took, 100 + 110 + 215);
+}
+
+TEST_F(EnterLuckyShotTest, InDemonstrationsHalfASecond) {
+    DemoMode = 1;
+    int32_t start = ClockHundredths();
+    EnterLuckyShot(3, 7000);
+    int32_t took = ClockHundredths() - start;
+    EXPECT_GE(took, 100 + 110 + 50);
+    EXPECT_LT(took, 100 + 110 + 65);
+}
+
+TEST_F(EnterLuckyShotTest, AKeyEndsTheWaitAndIsTakenUp) {
+    Watch("wait 2500\nkey x\nkey y\n");
+    int32_t start = ClockHundredths();
+    EnterLuckyShot(3, 7000);
+    int32_t took = ClockHundredths() - start;
+    EXPECT_GE(took, 250);
+    EXPECT_LT(took, 265);
+    EXPECT_FALSE(platform::KeyWaiting());
+    EXPECT_EQ(ScoreTable[5].Name, "Lucky Me");
+}
+
+TEST_F(EnterLuckyShotTest, KeysWaitingBeforeTheTableAreDropped) {
+    Watch("key x\n");
+    ASSERT_TRUE(platform::KeyWaiting());
+    int32_t start = ClockHundredths();
+    EnterLuckyShot(3, 7000);
+    EXPECT_GT(ClockHundredths() - start, 400);
+}
+
+}  // namespace
