@@ -4,14 +4,14 @@
 // falling 100 rows each when they settle after a shot.
 #include <benchmark/benchmark.h>
 
-#include "field/landscape.h"
-#include "field/tanks.h"
 #include "core/state.h"
-#include "platform/devices.h"
+#include "field/fractal.h"
+#include "field/landscape.h"
+#include "field/tank_fall.h"
+#include "field/tanks.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
 #include "toolkit/graphics.h"
-#include "field/fractal.h"
 
 namespace {
 

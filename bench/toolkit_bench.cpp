@@ -4,8 +4,10 @@
 
 #include "support/fixture.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/hot_zones.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/menu.h"
+#include "toolkit/mouse.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "field/tanks.h"
 #include "core/state.h"
+#include "field/tanks.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
 #include "toolkit/graphics.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "program/program.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "program/program.h"
 
 int main(int argc, char** argv) {
     platform::SetCommandLine(argc, argv);

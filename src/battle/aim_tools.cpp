@@ -3,7 +3,7 @@
 #include "core/rounding.h"
 #include "core/state.h"
 #include "field/tanks.h"
-#include "platform/devices.h"
+#include "platform/random.h"
 #include "weapons/shot_flight.h"
 
 namespace {

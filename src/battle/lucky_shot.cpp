@@ -6,9 +6,10 @@
 #include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
-#include "screens/dialogs.h"
+#include "screens/lucky_shots.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 #include "toolkit/timing.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/state.h"
 #include "field/tanks.h"
-#include "toolkit/timing.h"
+#include "toolkit/sound.h"
 
 void UseWeaponUnit(uint8_t p, uint8_t w) {
     PlayerRecord& player = Players[p];

@@ -7,7 +7,7 @@
 #include "battle/clear_shot.h"
 #include "battle/turn_walk.h"
 #include "core/state.h"
-#include "platform/devices.h"
+#include "platform/random.h"
 #include "toolkit/graphics.h"
 #include "weapons/explosions.h"
 

@@ -1,7 +1,7 @@
 #include "battle/turn_walk.h"
 
 #include "core/state.h"
-#include "platform/devices.h"
+#include "platform/random.h"
 
 namespace {
 

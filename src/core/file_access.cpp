@@ -1,3 +1,5 @@
+
+
 #include "core/file_access.h"
 
 #include <fcntl.h>
@@ -6,8 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-#include "core/files.h"
 
 std::string DeviceErrorText(const char* action, const char* name) {
     return std::string("cannot ") + action + " " + name + ": " + std::strerror(errno);

@@ -4,6 +4,12 @@
 #include <cstdio>
 #include <string>
 
+// An error of the storage device while an opened file was read or written
+// (a full disk, an I/O error). The program ends with this message.
+struct FileDeviceError {
+    std::string message;
+};
+
 // Opens a file for reading; null when it cannot be opened as a file (it is
 // missing, unreadable, or a folder).
 std::FILE* OpenForReading(const char* name);

@@ -1,12 +1,14 @@
 // Boomvale.sco: the ten lucky shots as records of 20 bytes, best first: a
 // length byte, 15 bytes of name, the score as a signed 32-bit number with its
 // least significant byte first. No header, no checksum.
+#include "core/score_file.h"
+
+#include "core/file_access.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "core/file_access.h"
-#include "core/files.h"
 #include "core/state.h"
 
 namespace {

@@ -1,12 +1,14 @@
 // Boomvale.ini: the sound options, walls, trace, start money, games per
 // match, the number of players and their names. The file is read by line
 // position; the labels are for people and are never compared.
+#include "core/settings_file.h"
+
+#include "core/file_access.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "core/file_access.h"
-#include "core/files.h"
 #include "core/format.h"
 #include "core/state.h"
 

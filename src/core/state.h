@@ -134,12 +134,19 @@ void ResetGameState();
 // Brings every record of this file into its state at program start (tests).
 void ClearGameState();
 
+// Player p's tank has no men left.
 bool IsDestroyed(int p);
+// Player p holds none of item w.
 bool LacksItem(int p, int w);
+// Player p holds none of the ten weapons.
 bool OutOfWeapons(int p);
+// No player of the match holds a weapon.
 bool NobodyCanFire();
+// Player p holds a parachute.
 bool HasParachute(int p);
+// Player p holds a quake protection.
 bool HasQuakeProtection(int p);
+// Player p holds a protection shield.
 bool HasShield(int p);
 
 // An empty impact box: BoxLeft 635, BoxRight 4, BoxBottom 63.

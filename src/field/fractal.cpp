@@ -4,8 +4,9 @@
 // lands on a pixel of the target colour repaints it in the new colour.
 #include "field/fractal.h"
 
-#include "platform/devices.h"
+#include "platform/random.h"
 #include "platform/screen.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "core/state.h"
 
+// Walks the curve of `length` from (x, y) in `direction`, turning pixels of
+// `targetColour` into `newColour`; `box` becomes the region it touched.
 void DrawFractalCurve(uint8_t direction, int16_t x, int16_t y, uint16_t length,
                       uint8_t newColour, uint8_t targetColour, bool randomised,
                       ImpactBoxRecord& box);
@@ -16,4 +18,5 @@ struct FractalWalkSummary {
     int16_t endX, endY;
     uint32_t steps;
 };
+// The summary of the last curve drawn.
 FractalWalkSummary LastFractalWalk();

@@ -9,9 +9,9 @@
 #include <numbers>
 
 #include "core/rounding.h"
-#include "field/tanks.h"
 #include "core/state.h"
-#include "platform/devices.h"
+#include "field/tanks.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 
 namespace {

@@ -2,19 +2,23 @@
 // who steers with the mouse: the "Fire" button, the I, W, max and preset
 // buttons, the power display with "+" and "-", and the angle dial between
 // two arrow buttons.
+#include "field/mouse_panel.h"
+
+#include "field/panel_text.h"
+
 #include <cmath>
 #include <numbers>
 
-#include "core/rounding.h"
-#include "field/panel_text.h"
-#include "field/panels.h"
-#include "field/tanks.h"
 #include "core/format.h"
+#include "core/rounding.h"
 #include "core/state.h"
 #include "core/zone_ids.h"
+#include "field/tanks.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/hot_zones.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
 
 namespace {
 

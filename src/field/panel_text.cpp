@@ -1,7 +1,9 @@
+
+
 #include "field/panel_text.h"
 
 #include "platform/screen.h"
-#include "toolkit/input.h"
+#include "toolkit/mouse.h"
 
 void WritePanelText(int x, int y, const std::string& text, uint8_t colour, int size) {
     MouseCursor(CursorHide);

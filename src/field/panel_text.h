@@ -8,13 +8,6 @@ constexpr uint8_t PanelNumberColour = 14;   // numbers, icons and the dial
 constexpr uint8_t PanelWeaponColour = 15;   // weapon names
 constexpr uint8_t PanelWarningColour = 12;  // the walls mark and the ban sign
 
-// Where the mouse panel shows the power.
-constexpr int16_t MousePowerX = 97;
-constexpr int16_t MousePowerY = 30;
-// The centre of the mouse panel's angle dial, where its needle turns.
-constexpr int DialCentreX = 190;
-constexpr int DialCentreY = 47;
-
 // Text in the 8 x 8 font at (x, y) in `colour`, at text size `size`; the
 // size goes back to 1 afterwards.
 void WritePanelText(int x, int y, const std::string& text, uint8_t colour, int size = 1);

@@ -3,15 +3,20 @@
 // date.
 #include "field/panels.h"
 
+#include "field/mouse_panel.h"
+#include "field/panel_text.h"
+#include "field/weapon_panel.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "field/panel_text.h"
-#include "field/tanks.h"
 #include "core/format.h"
 #include "core/state.h"
+#include "field/tanks.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
+#include "toolkit/panels.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The full-width status panel of one player: name, strength, wins, points,
 // money, the defensive items as small pictures and the count of every weapon.
-#include "field/panel_text.h"
-#include "field/panels.h"
+#include "field/player_status.h"
+
 #include "core/format.h"
 #include "core/state.h"
+#include "field/panel_text.h"
 #include "platform/screen.h"
-#include "toolkit/graphics.h"
+#include "toolkit/panels.h"
 
 namespace {
 

@@ -1,15 +1,20 @@
 // Tanks that lost their ground: the support probes that read the screen, the
 // fall of one tank with its falling damage, and the settling pass over all
 // tanks with the opening animation at the start of a game.
+#include "field/tank_fall.h"
+
+#include "field/tanks.h"
+
 #include <algorithm>
 
-#include "field/panels.h"
-#include "field/tanks.h"
 #include "core/state.h"
+#include "field/panels.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

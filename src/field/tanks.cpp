@@ -9,12 +9,13 @@
 
 #include "core/rounding.h"
 #include "core/state.h"
-#include "field/panel_text.h"
+#include "field/mouse_panel.h"
 #include "field/panels.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/mouse.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

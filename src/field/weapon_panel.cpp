@@ -1,15 +1,16 @@
 // The weapon row of the information bar: the name of the selected weapon, one
 // box per weapon the player holds (the selected one pressed in) with its
 // icon, and the boxes as mouse hot zones 1..10.
-#include "field/panel_text.h"
-#include "field/panels.h"
+#include "field/weapon_panel.h"
+
 #include "core/format.h"
 #include "core/state.h"
 #include "core/zone_ids.h"
-#include "platform/screen.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
 #include "field/fractal.h"
+#include "field/panel_text.h"
+#include "platform/screen.h"
+#include "toolkit/hot_zones.h"
+#include "toolkit/panels.h"
 
 namespace {
 

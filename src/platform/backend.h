@@ -15,6 +15,7 @@ public:
 
     // Opens the window (or its stand-in); false with a reason on failure.
     virtual bool Open(std::string& error) = 0;
+    // Closes the window (or its stand-in).
     virtual void Close() = 0;
 
     // Time of day in microseconds since midnight. The headless backend's
@@ -30,7 +31,9 @@ public:
     // The headless backend requests the quit when its script is used up.
     virtual void WaitForInput() = 0;
 
+    // The speaker sounds hz from now on.
     virtual void SpeakerOn(unsigned hz) = 0;
+    // The speaker falls silent.
     virtual void SpeakerOff() = 0;
 };
 

@@ -2,6 +2,8 @@
 // code page 437 and reach the terminal as UTF-8; line feed, carriage return
 // and backspace move the cursor as they did on the PC. Colours become ANSI
 // escapes only on a terminal, so piped output is exactly the program's text.
+#include "platform/console.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +14,6 @@
 #include <string>
 
 #include "platform/codepage.h"
-#include "platform/device_parts.h"
-#include "platform/devices.h"
 
 namespace platform {
 

@@ -5,13 +5,15 @@
 // those calls neither throw nor block, so the program's way out runs freely.
 #include "platform/devices.h"
 
+#include "platform/console.h"
+#include "platform/random.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/device_parts.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input_state.h"
 

@@ -1,6 +1,7 @@
 // The devices of the old PC that the game talks to: graphics start, the BIOS
 // keyboard, the int 33h mouse driver, the time of day, the vertical retrace,
-// the speaker, the text console, the command line and a random generator.
+// the speaker and the command line (the text console and the random
+// generator have headers of their own).
 // Every call goes to the backend installed at start (a real window, or the
 // headless backend of the tests); the game never knows which one runs.
 #pragma once
@@ -23,6 +24,7 @@ struct QuitRequested {};
 // Installs the backend; main does this first. Without one, a headless
 // backend with an empty script is used.
 void InstallBackend(std::unique_ptr<Backend> backend);
+// The installed backend.
 Backend& TheBackend();
 // Drops the backend and every device state (tests start each case fresh).
 void ResetDevices();
@@ -30,14 +32,20 @@ void ResetDevices();
 // Graphics start: 0 on success, a negative result code on failure, with the
 // cause in GraphicsError(). CloseGraphics returns to the text screen.
 constexpr int GraphicsNotDetected = -2;  // the result code of a failed start
+// Opens the graphics screen: 0, or a negative result code.
 int OpenGraphics();
+// Back to the text screen.
 void CloseGraphics();
+// The graphics screen is open.
 bool GraphicsOpen();
+// Why the last OpenGraphics failed.
 std::string GraphicsError();
 
 // BIOS keyboard. ReadKey waits for a key; an extended key arrives as 0
 // followed by its scan code.
+// A key is waiting in the buffer.
 bool KeyWaiting();
+// Takes the next key, waiting for one.
 uint8_t ReadKey();
 
 // int 33h mouse driver.
@@ -53,8 +61,11 @@ void MouseVerticalLimits(int low, int high);       // function 8
 struct TimeOfDay {
     uint16_t hour, minute, second, hundredth;
 };
+// The clock of the PC, in hundredths.
 TimeOfDay GetTimeOfDay();
+// Lets `ms` milliseconds pass (virtual time when headless).
 void SleepMilliseconds(unsigned ms);
+// Lets `us` microseconds pass (virtual time when headless).
 void SleepMicroseconds(int64_t us);
 void WaitVerticalRetrace();  // returns at the next frame of the 60 Hz display
 // Idles until input may have arrived or the next frame is due, without
@@ -62,27 +73,14 @@ void WaitVerticalRetrace();  // returns at the next frame of the 60 Hz display
 void WaitForInput();
 
 // PC speaker: a square wave; frequencies below 19 Hz are silence.
+// Sounds hz until the next change.
 void SpeakerOn(unsigned hz);
+// Silence.
 void SpeakerOff();
-
-// Text console after graphics. Bytes are code page 437; the console shows
-// them in the terminal's UTF-8. Columns and rows count from 1.
-void ConsoleWrite(uint8_t ch);
-void ConsoleWriteText(const std::string& text);
-void ConsoleSetColour(int colour);  // 7 light grey, 14 yellow, 15 white
-int ConsoleColumn();
-int ConsoleRow();
-void ConsoleSetColumn(int column);  // same row
 
 // Command line, as given to main.
 void SetCommandLine(int argc, char** argv);
 int ArgumentCount();                   // without the program name
 std::string Argument(int index);       // 1..ArgumentCount()
-
-// Random numbers of our own generator.
-void Randomize();                      // seed from the time of day
-void SeedRandom(uint64_t seed);
-int Random(int n);                     // 0..n-1; 0 when n <= 0
-double RandomReal();                   // [0, 1)
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-const uint8_t* GlyphRows(uint8_t code);  // 8 row bytes
+// The eight row bytes of the glyph of `code`, top row first.
+const uint8_t* GlyphRows(uint8_t code);
+// The font has a picture for `code` (the others draw as a blank).
 bool GlyphIsDrawn(uint8_t code);
 // Blocks of the text art that could not be read (0 when the art is sound).
 int FontArtFaults();

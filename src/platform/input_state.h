@@ -19,9 +19,11 @@ struct MouseDevice {
     int minX, maxX, minY, maxY;  // limits set by the game
     bool cursorShown;     // the driver shows its cursor
 };
+// The mouse as the backends have moved and pressed it.
 const MouseDevice& Mouse();
 // Moves the cursor by a relative motion, or to a point; clamped to the limits.
 void MoveMouseBy(int dx, int dy);
+// Moves the cursor to (x, y), clamped to the limits.
 void MoveMouseTo(int x, int y);
 // `bit` is the button's bit number: 0 left, 1 right.
 void SetMouseButton(int bit, bool down);
@@ -30,6 +32,7 @@ void SetMouseButton(int bit, bool down);
 // polling device call throws QuitRequested, once. Safe to call from a signal
 // handler.
 void RequestQuit();
+// A close was requested (whether or not it was thrown yet).
 bool QuitWasRequested();
 
 // For the device layer (devices.cpp) only.
@@ -40,12 +43,15 @@ bool PopKey(uint8_t& character, uint8_t& scanCode);
 int& PendingScanCode();
 // The driver's cursor counter: shown while it is 0.
 void ChangeCursorCounter(int step);
+// The cursor's column limits (the driver's function 7).
 void SetMouseLimitsX(int low, int high);
+// The cursor's row limits (the driver's function 8).
 void SetMouseLimitsY(int low, int high);
 // Back to the driver's reset state: centred, full screen, cursor hidden.
 void ResetMouse();
 // True exactly once after a quit request: the call that sees it throws.
 bool TakeQuitToThrow();
+// The quit request has been thrown already.
 bool QuitWasThrown();
 // Empty buffer, mouse reset, no quit request.
 void ResetInput();

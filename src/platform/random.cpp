@@ -1,10 +1,11 @@
 // The program's random generator: xoshiro256**, seeded through splitmix64.
 // Randomize seeds it from the time of day in hundredths, which headless is
 // the virtual clock, so scripted runs repeat exactly.
-#include <cstdint>
+#include "platform/random.h"
 
-#include "platform/device_parts.h"
 #include "platform/devices.h"
+
+#include <cstdint>
 
 namespace platform {
 

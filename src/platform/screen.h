@@ -43,13 +43,16 @@ void ResetScreen();
 void SetPaletteEntry(int index, int reg);
 // Red, green and blue (0..63) of colour register `reg`.
 void SetColourRegister(int reg, int red, int green, int blue);
+// What colour register `reg` holds.
 ColourRegister GetColourRegister(int reg);
 // Pixel value 0 shows what colour index `colour` shows, now and after later
 // changes of that colour's register. Colour 0 brings back the register that
 // SetPaletteEntry last gave entry 0.
 void SetBackgroundColour(int colour);
 
+// The colour of lines, circles, pixels set by lines and text.
 void SetDrawColour(int colour);
+// The current drawing colour.
 int GetDrawColour();
 void SetFillColour(int colour);  // solid fill style in this colour
 void SetWriteMode(WriteMode mode);  // XOR applies to lines only
@@ -57,11 +60,13 @@ void SetTextSize(int size);         // 1 or 2
 
 // Both end points are drawn; a line whose ends coincide is one pixel.
 void DrawLine(int x1, int y1, int x2, int y2);
+// Moves the current point of LineTo.
 void MoveTo(int x, int y);
 void LineTo(int x, int y);  // draws, then moves the current point
 
 // Outside the screen: setting does nothing, reading yields 0.
 void PutPixel(int x, int y, int colour);
+// The colour index at (x, y).
 int GetPixel(int x, int y);
 
 // Solid bar in the fill colour, both corners included, any corner order.

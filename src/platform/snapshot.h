@@ -12,6 +12,7 @@ namespace platform {
 void RenderPresented(uint32_t* argb);
 // Draws the mouse cursor with its tip at (x, y) into a presented image.
 void DrawCursorOverlay(uint32_t* argb, int x, int y);
+// Writes a width x height image as a PNG file; false with the reason.
 bool WritePng(const std::string& path, const uint32_t* argb, int width, int height,
               std::string& error);
 // RenderPresented, written as a PNG file.

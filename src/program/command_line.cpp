@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/state.h"
+#include "platform/console.h"
 #include "platform/devices.h"
 
 namespace {

@@ -2,8 +2,11 @@
 
 #include "core/credits.h"
 #include "core/format.h"
+#include "platform/console.h"
 #include "platform/devices.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #include "program/match_loop.h"
 
 #include "core/state.h"
-#include "screens/dialogs.h"
-#include "screens/setup.h"
+#include "screens/dialogs_questions.h"
+#include "screens/rankings.h"
+#include "screens/setup_options.h"
 
 namespace {
 

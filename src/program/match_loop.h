@@ -2,4 +2,5 @@
 // the question for a new match.
 #pragma once
 
+// Runs matches until the players want no more.
 void RunMatches();

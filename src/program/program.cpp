@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <string>
 
+#include "core/file_access.h"
+#include "core/format.h"
+#include "core/score_file.h"
+#include "core/settings_file.h"
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/devices.h"
 #include "program/command_line.h"
 #include "program/farewell.h"
-#include "core/files.h"
-#include "core/format.h"
 #include "program/match_loop.h"
-#include "core/state.h"
-#include "platform/devices.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
 // The two questions: a new match after the last game, and quitting the
 // current game (the battle's Esc).
+#include "screens/dialogs_questions.h"
+
+#include "screens/overlay_waits.h"
+
 #include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
 #include "screens/screen_text.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
 #include "toolkit/menu.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
 
 const MenuList NewMatchMenu = {
     "New Match, new Luck ?", 2, {"", "         Yo Man !", "      Maybe tomorrow."},

@@ -1,10 +1,12 @@
 // The battle's game status on the top bar (space bar): game, attempt, error
 // rate and every tank's strength in the order of the tanks on the field.
+#include "screens/game_status.h"
+
+#include "screens/overlay_waits.h"
+
 #include "core/format.h"
 #include "core/state.h"
 #include "platform/screen.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
 #include "screens/screen_text.h"
 
 namespace {

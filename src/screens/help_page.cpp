@@ -1,11 +1,13 @@
 // The battle's help page on the top bar (F1).
+#include "screens/help_page.h"
+
+#include "screens/overlay_waits.h"
+
 #include <string>
 
 #include "core/format.h"
 #include "core/state.h"
 #include "platform/screen.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
 #include "screens/screen_text.h"
 
 namespace {

@@ -1,11 +1,14 @@
 // The table of the ten best shots on the top bar.
+#include "screens/lucky_shots.h"
+
+#include "screens/overlay_waits.h"
+
 #include "core/format.h"
 #include "core/state.h"
 #include "platform/screen.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
 #include "screens/screen_text.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 // The short waits of the information screens and the top bar they draw on.
+#include "screens/overlay_waits.h"
+
 #include "platform/devices.h"
-#include "screens/dialogs_internal.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
 #include "toolkit/timing.h"
 
 namespace {

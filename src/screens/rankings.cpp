@@ -1,13 +1,16 @@
 // The rankings after every game of a match.
+#include "screens/rankings.h"
+
+#include "screens/overlay_waits.h"
+
 #include "core/format.h"
 #include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
 #include "screens/screen_text.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/panels.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/credits.h"
 #include "platform/screen.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
 
 namespace {
 // The credit text starts this far right of the mark's corner: the mark is

@@ -1,14 +1,17 @@
 // The setup screen's names page: every player made a human with a typed name
 // or a computer player with a personality, and reset for the match; and the
 // ten computer players of the demonstration.
+#include "screens/setup_names.h"
+
 #include "core/format.h"
 #include "core/state.h"
 #include "platform/screen.h"
 #include "screens/screen_text.h"
-#include "screens/setup.h"
-#include "screens/setup_internal.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 MenuList HumanMenu = {};

@@ -1,14 +1,19 @@
 // The setup screen's options page: nine settings and "Go for it !".
+#include "screens/setup_options.h"
+
+#include "screens/setup_names.h"
+#include "screens/value_menus.h"
+
 #include "core/credits.h"
-#include "core/files.h"
 #include "core/format.h"
 #include "core/rounding.h"
+#include "core/settings_file.h"
 #include "core/state.h"
 #include "screens/screen_text.h"
-#include "screens/setup.h"
-#include "screens/setup_internal.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 MenuList OptionsMenu = {

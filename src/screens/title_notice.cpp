@@ -1,14 +1,17 @@
 // The title notice on the top bar: the program's title and credit line for
 // two seconds at the start of a match and on the battle's A key.
+#include "screens/title_notice.h"
+
+#include "screens/overlay_waits.h"
+
 #include <cstring>
 
 #include "core/credits.h"
 #include "core/state.h"
 #include "platform/screen.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
 #include "screens/screen_text.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 
 namespace {
 

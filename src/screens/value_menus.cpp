@@ -1,5 +1,9 @@
 // The value menus of options 6 to 9: maximum, one step up, one step down,
 // minimum and the way out, each change answered by a tone.
+#include "screens/value_menus.h"
+
+#include "screens/setup_options.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,10 +11,9 @@
 #include "core/format.h"
 #include "core/rounding.h"
 #include "core/state.h"
-#include "screens/setup.h"
-#include "screens/setup_internal.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/mouse.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 MenuList ValueMenu = {};

@@ -6,6 +6,7 @@
 
 #include "core/format.h"
 #include "core/state.h"
+#include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
 

@@ -1,5 +1,5 @@
-// Graphics start, the colour scheme, the standard palette and the small
-// drawing helpers every screen uses.
+// Graphics start, the colour scheme, the standard palette, the retrace wait
+// and the small integer helpers every screen uses.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +26,14 @@ extern bool GraphicsStarted;
 // The line written to the text screen when the graphics cannot start.
 extern const char* const GraphicsFailureMessage;
 
+// Opens the 640 x 480 screen with `scheme`; false, with the message written,
+// when the graphics cannot start.
 bool StartGraphics(const ColourSchemeRecord& scheme);
+// Loads the sixteen colours of the standard palette into the colour registers.
 void SetStandardPalette();
-void DrawBevel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool sunken);
-void DrawThickBevel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool sunken);
-void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
-void TextInBox(int16_t x, int16_t y, const std::string& text, uint8_t colour);
-void ClearScreen(uint8_t colour);
-void DrawCreditMark(int16_t x, int16_t y, uint8_t colour);
+// Waits for the next frame of the display.
 void WaitRetrace();
+// The larger of two numbers.
 int32_t Max(int32_t a, int32_t b);
+// The smaller of two numbers.
 int32_t Min(int32_t a, int32_t b);

@@ -1,6 +1,9 @@
 // Up to 50 numbered rectangles for mouse clicks, and the hit test.
+#include "toolkit/hot_zones.h"
+
+#include "toolkit/mouse.h"
+
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
 
 uint8_t HotZoneCount = 0;
 HotZone HotZones[HotZoneLimit + 1];

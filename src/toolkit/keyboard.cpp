@@ -1,9 +1,13 @@
 // The one key reader of every polling loop: BIOS keys and mouse clicks
 // folded into a one-byte KeyCode, with the auto-repeat of a held button.
+#include "toolkit/keyboard.h"
+
+#include "toolkit/hot_zones.h"
+#include "toolkit/mouse.h"
+
 #include "platform/bios_keys.h"
 #include "platform/devices.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
 #include "toolkit/timing.h"
 
 uint8_t ClickState = 0;

@@ -4,7 +4,9 @@
 
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The int 33h mouse driver calls and the cursor that drawing code hides and
 // shows in nested pairs.
+#include "toolkit/mouse.h"
+
 #include <algorithm>
 
 #include "platform/devices.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
 
 bool MousePresent = false;
 bool MouseActive = false;

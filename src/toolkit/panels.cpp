@@ -1,11 +1,14 @@
 // The small drawing helpers of every screen: bevelled frames, filled boxes,
 // text strips, clearing the screen and the credit mark. Each hides the mouse
 // cursor while it draws, in the nested pairs of the cursor bookkeeping.
+#include "toolkit/panels.h"
+
+#include "toolkit/graphics.h"
+
 #include <string>
 
 #include "platform/screen.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/mouse.h"
 
 void DrawBevel(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool sunken) {
     uint8_t upperLeft = sunken ? ColourScheme.BevelDark : ColourScheme.BevelLight;

@@ -1,8 +1,11 @@
 // The PC speaker: single tones and the rising or falling sweeps of the game.
+#include "toolkit/sound.h"
+
+#include "toolkit/timing.h"
+
 #include <cstdint>
 
 #include "platform/devices.h"
-#include "toolkit/timing.h"
 
 void Sound(unsigned hz) { platform::SpeakerOn(hz); }
 

@@ -1,4 +1,4 @@
-// Clock in hundredths, waits, the machine's speed, busy waits and tones.
+// Clock in hundredths, waits, the machine's speed and busy waits.
 #pragma once
 
 #include <cstdint>
@@ -12,18 +12,20 @@ constexpr int32_t NominalCalibration = NominalSpeedFactor * 100;
 // How long one unit of BusyWait lasts, whatever the speed factor.
 constexpr double BusyUnitMicroseconds = 250.0;
 
+// The time of day in hundredths of a second since midnight.
 int32_t ClockHundredths();
+// Waits until more than n hundredths have passed.
 void WaitHundredths(uint8_t n);
+// The machine's speed as the game measures it (NominalCalibration).
 int32_t Calibrate();
+// The steps of one BusyWait unit at the current SpeedFactor (0: no waiting).
 int32_t BusyUnit();
+// Waits `units` of BusyUnitMicroseconds, rounded to whole steps.
 void BusyWait(double units);
-void SoundSweep(uint16_t from, uint16_t to, uint8_t step);
+// Waits `ms` milliseconds.
 void Delay(uint16_t ms);
 // Hundredths from `start` to `now`, across midnight when `now` is smaller.
 int32_t ElapsedHundredths(int32_t start, int32_t now);
-// The speaker on at hz, and off.
-void Sound(unsigned hz);
-void NoSound();
 // An explicit pacing point for an animation that the old PC paced by its
 // drawing speed alone: lets `microseconds` pass (virtual time when headless).
 void PaceAnimation(int64_t microseconds);

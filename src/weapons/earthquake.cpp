@@ -6,8 +6,9 @@
 
 #include "core/rounding.h"
 #include "field/tanks.h"
-#include "platform/devices.h"
+#include "platform/random.h"
 #include "platform/screen.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "field/tanks.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

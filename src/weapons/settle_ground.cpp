@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/screen.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/state.h"
 #include "platform/screen.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
 namespace {

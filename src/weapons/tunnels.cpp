@@ -5,6 +5,7 @@
 
 #include "core/rounding.h"
 #include "platform/screen.h"
+#include "toolkit/sound.h"
 #include "toolkit/timing.h"
 #include "weapons/shot_flight.h"
 

@@ -9,7 +9,7 @@
 
 #include "battle/computer_turn.h"
 #include "computer_field.h"
-#include "platform/devices.h"
+#include "platform/random.h"
 #include "weapons/weapons_field.h"
 
 using namespace computertest;

@@ -9,7 +9,6 @@
 #include "field/tanks.h"
 #include "firing_fixture.h"
 #include "platform/screen.h"
-#include "toolkit/input.h"
 
 using namespace firingtest;
 

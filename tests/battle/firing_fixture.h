@@ -18,7 +18,8 @@
 #include "support/screen_reading.h"
 #include "support/speaker_log.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/panels.h"
 #include "weapons/shot_flight.h"
 
 namespace firingtest {

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "support/file_test_support.h"
-#include "core/files.h"
+#include "core/file_access.h"
+#include "core/score_file.h"
 #include "core/state.h"
+#include "support/file_test_support.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 #include <random>
 #include <string>
 
-#include "support/file_test_support.h"
-#include "core/files.h"
+#include "core/file_access.h"
+#include "core/settings_file.h"
 #include "core/state.h"
+#include "support/file_test_support.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "battle_fixture.h"
 
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/panels.h"
 
 namespace battletest {
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/devices.h"
+#include "field/fractal.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "support/fixture.h"
 #include "toolkit/timing.h"
-#include "field/fractal.h"
 
 namespace {
 

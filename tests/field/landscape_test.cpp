@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "field/landscape.h"
-#include "field/tanks.h"
 #include "battle_fixture.h"
+#include "field/landscape.h"
 #include "platform/devices.h"
+#include "platform/random.h"
 
 namespace {
 

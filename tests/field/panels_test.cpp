@@ -7,11 +7,14 @@
 #include <set>
 #include <string>
 
-#include "field/panels.h"
-#include "field/tanks.h"
 #include "battle_fixture.h"
+#include "field/panels.h"
+#include "field/player_status.h"
+#include "field/tanks.h"
+#include "field/weapon_panel.h"
 #include "platform/devices.h"
-#include "toolkit/input.h"
+#include "toolkit/hot_zones.h"
+#include "toolkit/mouse.h"
 
 namespace {
 

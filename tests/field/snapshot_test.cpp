@@ -8,15 +8,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "battle_fixture.h"
 #include "field/landscape.h"
 #include "field/panels.h"
+#include "field/player_status.h"
+#include "field/tank_fall.h"
 #include "field/tanks.h"
-#include "battle_fixture.h"
-#include "platform/devices.h"
 #include "platform/snapshot.h"
 #include "support/pictures.h"
-#include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
 
 namespace {
 

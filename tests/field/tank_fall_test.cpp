@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "field/tanks.h"
 #include "battle_fixture.h"
+#include "field/tank_fall.h"
+#include "field/tanks.h"
 #include "platform/devices.h"
 #include "support/speaker_log.h"
 #include "toolkit/timing.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "field/tanks.h"
 #include "battle_fixture.h"
+#include "field/tanks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/devices.h"
+#include "platform/console.h"
 #include "support/fixture.h"
 
 using namespace platform;

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/input_state.h"
+#include "platform/random.h"
 #include "support/fixture.h"
 
 using namespace platform;

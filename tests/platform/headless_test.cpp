@@ -16,6 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/input_state.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "support/fixture.h"

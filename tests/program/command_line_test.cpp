@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "program/command_line.h"
 #include "core/state.h"
 #include "platform/devices.h"
+#include "program/command_line.h"
 
 namespace {
 

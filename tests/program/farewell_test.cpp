@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "program/farewell.h"
 #include "core/state.h"
 #include "platform/devices.h"
+#include "program/farewell.h"
 #include "support/fixture.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/timing.h"
 
 namespace {

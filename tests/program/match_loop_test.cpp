@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/file_test_support.h"
-#include "program/match_loop.h"
 #include "core/state.h"
 #include "platform/devices.h"
+#include "program/match_loop.h"
+#include "support/file_test_support.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "program/farewell.h"
 #include "core/state.h"
 #include "platform/devices.h"
+#include "program/farewell.h"
 #include "support/fixture.h"
 #include "support/speaker_log.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/timing.h"
 
 namespace {

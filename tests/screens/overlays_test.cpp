@@ -4,9 +4,13 @@
 
 #include "core/credits.h"
 #include "core/format.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
+#include "screens/game_status.h"
+#include "screens/help_page.h"
+#include "screens/lucky_shots.h"
+#include "screens/title_notice.h"
 #include "screens_fixture.h"
+#include "toolkit/mouse.h"
+#include "toolkit/timing.h"
 
 using namespace screenstest;
 

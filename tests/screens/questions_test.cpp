@@ -2,9 +2,10 @@
 // Enter, Esc, Tab and clicks, the mouse confined to them and set free again.
 #include <gtest/gtest.h>
 
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
+#include "screens/dialogs_questions.h"
 #include "screens_fixture.h"
+#include "toolkit/mouse.h"
+#include "toolkit/timing.h"
 
 using namespace screenstest;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/format.h"
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
+#include "screens/rankings.h"
 #include "screens_fixture.h"
+#include "toolkit/timing.h"
 
 using namespace screenstest;
 

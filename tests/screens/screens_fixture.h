@@ -21,9 +21,8 @@
 #include "support/screen_reading.h"
 #include "support/speaker_log.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/menu.h"
-#include "toolkit/timing.h"
 
 class ScreensTest : public ::testing::Test {
 protected:

@@ -2,11 +2,12 @@
 // or computer, the match reset, the settings saved; and the demonstration.
 #include <gtest/gtest.h>
 
-#include "core/files.h"
 #include "core/format.h"
-#include "screens/setup.h"
-#include "screens/setup_internal.h"
+#include "core/settings_file.h"
+#include "screens/setup_names.h"
+#include "screens/setup_options.h"
 #include "screens_fixture.h"
+#include "toolkit/mouse.h"
 
 using namespace screenstest;
 

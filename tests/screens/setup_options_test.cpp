@@ -6,9 +6,10 @@
 
 #include "core/credits.h"
 #include "core/format.h"
-#include "screens/setup.h"
-#include "screens/setup_internal.h"
+#include "screens/setup_options.h"
 #include "screens_fixture.h"
+#include "toolkit/mouse.h"
+#include "toolkit/timing.h"
 
 using namespace screenstest;
 

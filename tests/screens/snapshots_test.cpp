@@ -5,11 +5,15 @@
 
 #include <filesystem>
 
-#include "screens/dialogs.h"
-#include "screens/dialogs_internal.h"
-#include "screens/setup.h"
-#include "screens/setup_internal.h"
+#include "screens/dialogs_questions.h"
+#include "screens/game_status.h"
+#include "screens/help_page.h"
+#include "screens/lucky_shots.h"
+#include "screens/rankings.h"
+#include "screens/setup_options.h"
+#include "screens/title_notice.h"
 #include "screens_fixture.h"
+#include "toolkit/panels.h"
 
 using namespace screenstest;
 

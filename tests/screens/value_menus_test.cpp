@@ -5,9 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "screens/setup.h"
-#include "screens/setup_internal.h"
+#include "screens/setup_options.h"
+#include "screens/value_menus.h"
 #include "screens_fixture.h"
+#include "toolkit/mouse.h"
 
 using namespace screenstest;
 

@@ -7,7 +7,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/hot_zones.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 
 namespace testsupport {
 

@@ -8,9 +8,12 @@
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/input_state.h"
+#include "support/fake_backends.h"
+#include "toolkit/graphics.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/panels.h"
 #include "toolkit/timing.h"
 #include "toolkit_fixture.h"
-#include "support/fake_backends.h"
 
 using toolkittest::CountColour;
 using toolkittest::ExpectedPicture;

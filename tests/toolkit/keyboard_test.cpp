@@ -7,6 +7,8 @@
 
 #include "platform/devices.h"
 #include "platform/input_state.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 #include "toolkit/timing.h"
 #include "toolkit_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/devices.h"
 #include "toolkit/menu.h"
+#include "toolkit/mouse.h"
 #include "toolkit_fixture.h"
 
 using toolkittest::CountColour;

@@ -8,9 +8,12 @@
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/input_state.h"
+#include "support/fake_backends.h"
+#include "toolkit/hot_zones.h"
+#include "toolkit/mouse.h"
+#include "toolkit/panels.h"
 #include "toolkit/timing.h"
 #include "toolkit_fixture.h"
-#include "support/fake_backends.h"
 
 namespace {
 

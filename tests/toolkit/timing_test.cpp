@@ -7,8 +7,9 @@
 
 #include "core/state.h"
 #include "platform/devices.h"
-#include "toolkit/timing.h"
 #include "support/speaker_log.h"
+#include "toolkit/sound.h"
+#include "toolkit/timing.h"
 #include "toolkit_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "support/fixture.h"
 #include "support/screen_reading.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
 
 namespace toolkittest {
 

@@ -21,6 +21,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
+#include "support/fake_backends.h"
+#include "support/pictures.h"
 #include "toolkit/graphics.h"
 #include "weapons/earthquake.h"
 #include "weapons/explosions.h"
@@ -28,8 +30,6 @@
 #include "weapons/shot_flight.h"
 #include "weapons/tunnels.h"
 #include "weapons_field.h"
-#include "support/fake_backends.h"
-#include "support/pictures.h"
 
 using namespace weapontest;
 

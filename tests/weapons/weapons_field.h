@@ -17,8 +17,8 @@
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
-#include "support/fixture.h"
 #include "support/fake_backends.h"
+#include "support/fixture.h"
 #include "support/screen_reading.h"
 #include "support/speaker_log.h"
 

@@ -24,6 +24,8 @@ struct HeadlessOptions {
 // BOOMVALE_SPEAKER_LOG; null with a message naming the file, the line number
 // and the line when the script or the clock cannot be read.
 std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error);
+// A headless backend with the given options; null with a message when the
+// script or the clock cannot be read.
 std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options, std::string& error);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 namespace platform {
 
+// The backend of the real window, keyboard, mouse and speaker.
 std::unique_ptr<Backend> MakeSdlBackend();
 
 }  // namespace platform

@@ -1,0 +1,30 @@
+// The text screen after the graphics is closed, as the terminal. Bytes are
+// code page 437; the console shows them in the terminal's UTF-8. Columns and
+// rows count from 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Writes one byte at the cursor; line feed, carriage return, backspace and
+// bell act as on the PC.
+void ConsoleWrite(uint8_t ch);
+// Writes every byte of `text` as ConsoleWrite does.
+void ConsoleWriteText(const std::string& text);
+// The colour of what is written next: 7 light grey, 14 yellow, 15 white.
+void ConsoleSetColour(int colour);
+// The cursor's column.
+int ConsoleColumn();
+// The cursor's row.
+int ConsoleRow();
+// Moves the cursor to `column` of its row.
+void ConsoleSetColumn(int column);
+
+namespace detail {
+// The console's start state (cursor at 1, 1, light grey), for ResetDevices.
+void ResetConsole();
+}  // namespace detail
+
+}  // namespace platform

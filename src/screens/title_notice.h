@@ -1,0 +1,6 @@
+// The title notice on the top bar.
+#pragma once
+
+// Shows the program's title and credit line on the top bar for two seconds
+// (one in the demonstration), or until a key or a click.
+void ShowTitleNotice();
