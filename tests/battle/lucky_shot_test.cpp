@@ -14,7 +14,6 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
 #include "support/fake_backends.h"
-#include "toolkit/input.h"
 #include "toolkit/timing.h"
 
 using namespace firingtest;

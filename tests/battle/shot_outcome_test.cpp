@@ -14,7 +14,8 @@
 #include "firing_fixture.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
-#include "toolkit/input.h"
+#include "toolkit/hot_zones.h"
+#include "toolkit/mouse.h"
 
 using namespace firingtest;
 

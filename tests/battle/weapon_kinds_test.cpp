@@ -10,6 +10,7 @@
 #include "field/tanks.h"
 #include "firing_fixture.h"
 #include "platform/devices.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 
 using namespace firingtest;
