@@ -13,7 +13,8 @@
 #include "platform/screen.h"
 #include "support/fixture.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/panels.h"
 #include "weapons/shot_flight.h"
 
 namespace {
