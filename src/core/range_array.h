@@ -3,13 +3,14 @@
 // index, so an off-by-one shows up as a failure instead of a quiet overwrite.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
 template <typename T, int Low, int High>
 struct RangeArray {
     static_assert(Low <= High);
-    T items[High - Low + 1];
+    T items[static_cast<size_t>(High - Low + 1)];
 
     T& operator[](int index) { return items[Offset(index)]; }
     const T& operator[](int index) const { return items[Offset(index)]; }

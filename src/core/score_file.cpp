@@ -23,7 +23,7 @@ ScoreEntry EntryFromRecord(const unsigned char* record) {
     size_t length = record[0] > MaxNameLength ? MaxNameLength : record[0];
     entry.Name.assign(reinterpret_cast<const char*>(record + 1), length);
     uint32_t score = 0;
-    for (int i = 3; i >= 0; --i) score = (score << 8) | record[ScoreOffset + i];
+    for (int i = 3; i >= 0; --i) score = (score << 8) | record[ScoreOffset + static_cast<size_t>(i)];
     entry.Score = static_cast<int32_t>(score);
     return entry;
 }
@@ -34,7 +34,7 @@ std::string RecordFromEntry(const ScoreEntry& entry) {
     record[0] = static_cast<char>(name.size());
     record.replace(1, name.size(), name);
     auto score = static_cast<uint32_t>(entry.Score);
-    for (int i = 0; i < 4; ++i) record[ScoreOffset + i] = static_cast<char>((score >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) record[ScoreOffset + static_cast<size_t>(i)] = static_cast<char>((score >> (8 * i)) & 0xFF);
     return record;
 }
 

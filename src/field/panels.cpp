@@ -83,7 +83,7 @@ void SetAngle(int16_t newAngle, bool withSound) {
     uint8_t p = CurrentPlayer();
     if (!PlayerPanelShown) ShowInfoBar(p);
     if (withSound) {
-        Sound(500 - std::abs(90 - newAngle));
+        Sound(static_cast<unsigned>(500 - std::abs(90 - newAngle)));
         BusyWait(ToneBusyUnits);
     }
     if (newAngle > 180) newAngle = 0;

@@ -129,7 +129,7 @@ void OpeningAnimation(uint8_t p) {
         if (SoundFx) SoundSweep(800, 1500, 10);
     } else {
         for (int j = 1; j <= tank.Angle; ++j) {
-            if (SoundFx) Sound(100 + 5 * j);
+            if (SoundFx) Sound(static_cast<unsigned>(100 + 5 * j));
             if (!DemoMode && !platform::KeyWaiting() && !MouseButtonDown()) WaitRetrace();
             DrawBarrel(p, 0, static_cast<int16_t>(j - 1));
             DrawBarrel(p, 1, static_cast<int16_t>(j));

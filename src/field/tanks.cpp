@@ -165,14 +165,14 @@ void DestroyTank(uint8_t p) {
     DrawTank(p, 1, PoseStanding);
     for (int i = 0; i <= 15; ++i) {
         platform::SetColourRegister(p, 4 * i, 4 * i, 4 * i);
-        if (SoundFx) Sound(300 + 20 * i);
+        if (SoundFx) Sound(static_cast<unsigned>(300 + 20 * i));
         BusyWait(i);
         NoSound();
     }
     BusyWait(100);
     for (int i = 15; i >= 0; --i) {
         platform::SetColourRegister(p, 4 * i, 4 * i, 4 * i);
-        if (SoundFx) Sound(300 + 20 * i);
+        if (SoundFx) Sound(static_cast<unsigned>(300 + 20 * i));
         BusyWait(i / 2.0);
         NoSound();
         BusyWait(i / 2.0);

@@ -110,7 +110,7 @@ long DecodeUtf8(const std::string& s, size_t& i) {
         return -1;
     }
     for (int k = 1; k <= extra; ++k) {
-        uint8_t b = byte(i + k);
+        uint8_t b = byte(i + static_cast<size_t>(k));
         if ((b & 0xC0) != 0x80) {
             ++i;
             return -1;
@@ -123,7 +123,7 @@ long DecodeUtf8(const std::string& s, size_t& i) {
         ++i;
         return -1;
     }
-    i += extra + 1;
+    i += static_cast<size_t>(extra) + 1;
     return static_cast<long>(cp);
 }
 
@@ -135,7 +135,7 @@ int Cp437FromUnicode(uint32_t codePoint) {
     // ASCII, control characters included, is the same in both.
     if (codePoint < 0x80) return static_cast<int>(codePoint);
     for (int b = 0; b < 256; ++b) {
-        if (Cp437ToUnicode[b] == codePoint) return b;
+        if (Cp437ToUnicode[static_cast<size_t>(b)] == codePoint) return b;
     }
     for (const Alias& alias : Aliases) {
         if (alias.codePoint == codePoint) return alias.byte;

@@ -23,7 +23,7 @@ struct FontTable {
 bool ParseRow(const std::string& line, uint8_t& row) {
     if (line.size() != 8) return false;
     row = 0;
-    for (int column = 0; column < 8; ++column) {
+    for (size_t column = 0; column < 8; ++column) {
         if (line[column] == '#')
             row = static_cast<uint8_t>(row | (0x80 >> column));
         else if (line[column] != '.')

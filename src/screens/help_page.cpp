@@ -31,7 +31,9 @@ struct Piece {
 // nothing, so two layers of different colours fit into each other.
 std::string LayOut(std::initializer_list<Piece> pieces) {
     std::string line(LineWidth, ' ');
-    for (const Piece& piece : pieces) line.replace(piece.column, piece.text.size(), piece.text);
+    for (const Piece& piece : pieces) {
+        line.replace(static_cast<size_t>(piece.column), piece.text.size(), piece.text);
+    }
     return line;
 }
 

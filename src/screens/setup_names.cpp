@@ -192,7 +192,7 @@ void SetUpComputerMenu() {
     ComputerMenu.ItemX = 440;
     ComputerMenu.ItemY = 255;
     ComputerMenu.ItemPitch = 35;
-    ComputerMenu.LastItemY = ComputerMenu.ItemY + (PersonalityCount - 1) * ComputerMenu.ItemPitch;
+    ComputerMenu.LastItemY = static_cast<uint16_t>(ComputerMenu.ItemY + (PersonalityCount - 1) * ComputerMenu.ItemPitch);
     ComputerMenu.ItemW = 120;
     ComputerMenu.ItemH = 25;
 }

@@ -18,13 +18,13 @@ std::string Record(const std::string& name, uint32_t score, char filler = '\0',
     std::string record(20, filler);
     record[0] = static_cast<char>(lengthByte >= 0 ? lengthByte : static_cast<int>(name.size()));
     record.replace(1, name.size(), name);
-    for (int i = 0; i < 4; ++i) record[16 + i] = static_cast<char>((score >> (8 * i)) & 0xFF);
+    for (size_t i = 0; i < 4; ++i) record[16 + i] = static_cast<char>((score >> (8 * i)) & 0xFF);
     return record;
 }
 
 std::string DefaultTableBytes() {
     std::string bytes;
-    for (int i = 1; i <= 9; ++i) bytes += Record("Tank " + std::to_string(i), 11000 - 1000 * i);
+    for (int i = 1; i <= 9; ++i) bytes += Record("Tank " + std::to_string(i), static_cast<uint32_t>(11000 - 1000 * i));
     return bytes + Record("Tank10", 1000);
 }
 

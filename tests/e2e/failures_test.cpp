@@ -49,7 +49,7 @@ TEST(FailuresEndToEndTest, AnUnreadableScriptLineIsNamed) {
 TEST(FailuresEndToEndTest, AFullDiskAtTheEndKeepsTheOldScoreFileAndReportsIt) {
     std::string folder = e2e::FreshTestFolder();
     std::string old(200, '\0');
-    for (int i = 0; i < 10; ++i) old.replace(20 * i, 4, "\x03" "Old");
+    for (size_t i = 0; i < 10; ++i) old.replace(20 * i, 4, "\x03" "Old");
     e2e::WriteFile(folder + "/Boomvale.sco", old);
     e2e::RunOptions options = e2e::Headless(folder, "wait 100\n");
     options.fileSizeLimit = 150;  // the new file cannot grow to 200 bytes

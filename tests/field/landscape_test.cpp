@@ -172,7 +172,7 @@ std::vector<int> ExpectedSurface(int& clamps) {
         }
         y = ClampRow(y);
         double slope = static_cast<double>(y - py) / (x - px);
-        for (int i = px; i <= x; ++i) surface[i] = py + RoundHalfAway((i - px) * slope);
+        for (int i = px; i <= x; ++i) surface[static_cast<size_t>(i)] = py + RoundHalfAway((i - px) * slope);
         stepLength = platform::Random(maxStep) + 5;
         heading = (platform::RandomReal() * wobble + heading) - wobble / 2;
         if (heading < -1.2) heading = -1.0;
@@ -182,7 +182,7 @@ std::vector<int> ExpectedSurface(int& clamps) {
     } while (x <= 630 - maxStep);
     y = ClampRow(py + RoundHalfAway(std::sin(heading) * stepLength));
     double slope = static_cast<double>(y - py) / (FieldRight - px);
-    for (int i = px; i <= FieldRight; ++i) surface[i] = py + RoundHalfAway((i - px) * slope);
+    for (int i = px; i <= FieldRight; ++i) surface[static_cast<size_t>(i)] = py + RoundHalfAway((i - px) * slope);
     return surface;
 }
 
@@ -196,7 +196,7 @@ TEST_F(BattleTest, WalkFollowsTheGeneratorsNumbersStepByStep) {
         std::vector<int> expected = ExpectedSurface(clamps);
         GenerateLandscape();
         for (int x = FieldLeft; x <= FieldRight; ++x) {
-            ASSERT_EQ(SurfaceY[x], expected[x]) << "landscape " << i << ", column " << x;
+            ASSERT_EQ(SurfaceY[x], expected[static_cast<size_t>(x)]) << "landscape " << i << ", column " << x;
         }
         // The right side runs from the last surface row down to the floor.
         for (int y = expected[FieldRight]; y <= FieldBottom; ++y) {

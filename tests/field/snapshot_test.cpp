@@ -34,12 +34,13 @@ void SnapZoomed(const std::string& folder, const std::string& name, int x, int y
                 int scale) {
     std::vector<uint32_t> frame(platform::ScreenWidth * platform::ScreenHeight);
     platform::RenderPresented(frame.data());
-    std::vector<uint32_t> zoomed(static_cast<size_t>(w * scale) * h * scale);
+    std::vector<uint32_t> zoomed(static_cast<size_t>(w * scale * h * scale));
     for (int row = 0; row < h * scale; ++row) {
         for (int col = 0; col < w * scale; ++col) {
             int sx = std::clamp(x + col / scale, 0, platform::ScreenWidth - 1);
             int sy = std::clamp(y + row / scale, 0, platform::ScreenHeight - 1);
-            zoomed[static_cast<size_t>(row) * w * scale + col] = frame[sy * platform::ScreenWidth + sx];
+            zoomed[static_cast<size_t>(row * w * scale + col)] =
+                frame[static_cast<size_t>(sy * platform::ScreenWidth + sx)];
         }
     }
     std::string error;

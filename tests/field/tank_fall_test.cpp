@@ -2,6 +2,7 @@
 // damage and who is credited with it, parachutes, quake marks, and the
 // landing at the start of a game.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -197,10 +198,10 @@ TEST(DestroyTankSequence, FadesWithRisingAndFallingTonesThenASweep) {
     }
     // The pause of 100 units between rise and fall; the fade of 16 x 50 units
     // into the sky colour between the last tone of the fall and the sweep.
-    EXPECT_NEAR(events[32].ms - events[31].ms, BusyMilliseconds(100), 1);
+    EXPECT_LE(std::llabs(events[32].ms - events[31].ms - BusyMilliseconds(100)), 1);
     size_t sweep = 0;
     while (events[sweep].hz != 900) ++sweep;
-    EXPECT_NEAR(events[sweep].ms - events[62].ms, BusyMilliseconds(800), 1);
+    EXPECT_LE(std::llabs(events[sweep].ms - events[62].ms - BusyMilliseconds(800)), 1);
 
     EXPECT_EQ(TanksAlive, 1);
     EXPECT_EQ(PixelsOfPlayer(1), 0);

@@ -85,7 +85,7 @@ TEST(HeadlessScript, EveryLineKindBecomesItsEvents) {
         "  key Esc  \n");
     ASSERT_EQ(events.size(), 15u);
     const char typed[] = {'H', 'i', ' ', char(0x81), '!'};
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(events[i].kind, headless::EventKey);
         EXPECT_EQ(events[i].character, static_cast<uint8_t>(typed[i]));
         EXPECT_EQ(events[i].line, 4);

@@ -23,6 +23,9 @@ using platform::ScreenWidth;
 using Point = std::pair<int, int>;
 using PointSet = std::set<Point>;
 
+// The place of (x, y) in a frame or mask of the whole screen, row by row.
+size_t FrameIndex(int x, int y) { return static_cast<size_t>(y * ScreenWidth + x); }
+
 // Pixels whose value differs from `background`.
 PointSet PixelsNot(int background) {
     PointSet points;
@@ -172,7 +175,7 @@ TEST_F(ScreenTest, RenderArgbAppliesThePaletteToEveryPixel) {
     platform::RenderArgb(platform::TheScreen(), argb.data());
     for (int y = 0; y < ScreenHeight; y += 7)
         for (int x = 0; x < ScreenWidth; x += 5)
-            ASSERT_EQ(argb[y * ScreenWidth + x],
+            ASSERT_EQ(argb[FrameIndex(x, y)],
                       platform::PresentedColour(platform::TheScreen(),
                                                 static_cast<uint8_t>((x * 7 + y * 3) % 16)));
 }
@@ -526,15 +529,15 @@ std::vector<uint8_t> ReferenceArea(int x, int y, int border) {
     if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight || GetPixel(x, y) == border)
         return area;
     std::deque<Point> queue{{x, y}};
-    area[y * ScreenWidth + x] = 1;
+    area[FrameIndex(x, y)] = 1;
     while (!queue.empty()) {
         auto [px, py] = queue.front();
         queue.pop_front();
         for (Point next : {Point{px + 1, py}, Point{px - 1, py}, Point{px, py + 1}, Point{px, py - 1}}) {
             auto [nx, ny] = next;
             if (nx < 0 || nx >= ScreenWidth || ny < 0 || ny >= ScreenHeight) continue;
-            if (GetPixel(nx, ny) == border || area[ny * ScreenWidth + nx]) continue;
-            area[ny * ScreenWidth + nx] = 1;
+            if (GetPixel(nx, ny) == border || area[FrameIndex(nx, ny)]) continue;
+            area[FrameIndex(nx, ny)] = 1;
             queue.push_back(next);
         }
     }
@@ -551,7 +554,7 @@ void ExpectFillCovers(int x, int y, int border, int fill) {
     platform::FloodFill(x, y, border);
     for (int py = 0; py < ScreenHeight; ++py)
         for (int px = 0; px < ScreenWidth; ++px) {
-            int i = py * ScreenWidth + px;
+            size_t i = FrameIndex(px, py);
             int expected = area[i] ? fill : before[i];
             ASSERT_EQ(GetPixel(px, py), expected) << "at " << px << "," << py;
         }

@@ -76,7 +76,7 @@ TEST(WritePng, ReportsAWriteThatFailsOnTheWay) {
 TEST(CursorOverlay, ArrowHasItsTipAtThePointWithBlackOutlineAndWhiteInside) {
     std::vector<uint32_t> frame(FramePixels, 0xFF336699u), before = frame;
     platform::DrawCursorOverlay(frame.data(), 100, 50);
-    auto at = [&](int x, int y) { return frame[static_cast<size_t>(y) * ScreenWidth + x]; };
+    auto at = [&](int x, int y) { return frame[static_cast<size_t>(y * ScreenWidth + x)]; };
     EXPECT_EQ(at(100, 50), 0xFF000000u);
     EXPECT_EQ(at(101, 52), 0xFFFFFFFFu);
     EXPECT_EQ(at(99, 50), 0xFF336699u);

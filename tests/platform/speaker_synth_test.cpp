@@ -18,7 +18,7 @@ constexpr int TenMs = Rate / 100;
 // Renders `total` samples starting at clock 0 in buffers of the given sizes
 // (repeated), keeping the clock continuous as the audio callback does.
 std::vector<float> RenderSplit(SpeakerSynth& synth, int total, const std::vector<int>& sizes) {
-    std::vector<float> out(total);
+    std::vector<float> out(static_cast<size_t>(total));
     int done = 0;
     size_t next = 0;
     while (done < total) {
@@ -35,7 +35,7 @@ std::vector<float> Render(SpeakerSynth& synth, int total) { return RenderSplit(s
 int SignChanges(const std::vector<float>& samples, int from = 0, int to = -1) {
     if (to < 0) to = static_cast<int>(samples.size());
     int changes = 0;
-    for (int i = from + 1; i < to; ++i)
+    for (auto i = static_cast<size_t>(from) + 1; i < static_cast<size_t>(to); ++i)
         if ((samples[i] > 0) != (samples[i - 1] > 0) && samples[i] != 0 && samples[i - 1] != 0) ++changes;
     return changes;
 }
@@ -113,7 +113,7 @@ TEST(SpeakerSynth, ToneSwitchedOffAtOnceStillClicks) {
         std::vector<float> out = Render(synth, Rate / 50);
         EXPECT_EQ(FirstSound(out), Rate * 2 / 1000) << c.hz;
         EXPECT_EQ(SoundingSamples(out), c.samples) << c.hz;
-        EXPECT_GT(out[FirstSound(out)], 0) << "a click starts with the high half";
+        EXPECT_GT(out[static_cast<size_t>(FirstSound(out))], 0) << "a click starts with the high half";
     }
 }
 
@@ -136,7 +136,7 @@ TEST(SpeakerSynth, SweepOfShortTonesIsHeardAsASweep) {
     // Thirty 1 ms tones of 300..590 Hz, then off: the pitch rises through
     // the sweep instead of collapsing into one click.
     SpeakerSynth synth(Rate);
-    for (int i = 0; i < 30; ++i) synth.On(i * 1000, 300 + 10 * i);
+    for (unsigned i = 0; i < 30; ++i) synth.On(i * 1000, 300 + 10 * i);
     synth.Off(30000);
     std::vector<float> out = Render(synth, Rate / 10);
     EXPECT_EQ(FirstSound(out), 0);
@@ -152,7 +152,7 @@ TEST(SpeakerSynth, SweepOfShortTonesIsHeardAsASweep) {
 
 TEST(SpeakerSynth, PhaseContinuesAcrossBufferSplits) {
     auto play = [](SpeakerSynth& synth) {
-        for (int i = 0; i < 30; ++i) synth.On(1000 + i * 1700, 300 + 37 * i);
+        for (unsigned i = 0; i < 30; ++i) synth.On(1000 + i * 1700, 300 + 37 * i);
         synth.Off(60000);
         synth.On(61000, 5000);
         synth.Off(61001);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,7 +69,7 @@ TEST(TypewriterTest, EachClickSoundsOneMillisecondAfterItsPauses) {
     ASSERT_EQ(typed.speaker.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         // The clock's reads add a few microseconds; a millisecond of slack.
-        EXPECT_NEAR(typed.speaker[i].first, expected[i].first, 1) << i;
+        EXPECT_LE(std::llabs(typed.speaker[i].first - expected[i].first), 1) << i;
         EXPECT_EQ(typed.speaker[i].second, expected[i].second) << i;
     }
 }

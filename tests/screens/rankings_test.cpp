@@ -36,8 +36,8 @@ TEST_F(Rankings, OrderByWinsThenPointsThenPlayerNumber) {
     for (const RankCase& c : RankCases) {
         PlayerCount = static_cast<uint8_t>(c.wins.size());
         for (int i = 1; i <= PlayerCount; ++i) {
-            Players[i].Wins = static_cast<uint8_t>(c.wins[i - 1]);
-            Players[i].Points = c.points[i - 1];
+            Players[i].Wins = static_cast<uint8_t>(c.wins[static_cast<size_t>(i - 1)]);
+            Players[i].Points = c.points[static_cast<size_t>(i - 1)];
         }
         RankList rank{};
         RankPlayers(rank);

@@ -130,7 +130,7 @@ TEST_F(BlastTest, FlashRampsColour12FromSkyToWhiteAndBack) {
     EXPECT_EQ(seen[0].discPixels, 0);  // the first wait comes before everything
     for (int step = 0; step < 32; ++step) {
         int i = step < 16 ? step : 31 - step;
-        const Seen& s = seen[1 + step];
+        const Seen& s = seen[static_cast<size_t>(1 + step)];
         EXPECT_EQ(s.red, 16 + static_cast<int>(std::lround(47.0 * i / 15))) << step;
         EXPECT_EQ(s.green, 51 + static_cast<int>(std::lround(12.0 * i / 15))) << step;
         EXPECT_EQ(s.blue, 63) << step;
