@@ -1,5 +1,6 @@
 #include "program/match_loop.h"
 
+#include "battle/round_driver.h"
 #include "core/state.h"
 #include "screens/dialogs_questions.h"
 #include "screens/rankings.h"
@@ -7,10 +8,11 @@
 
 namespace {
 
-// One game of the match before its rankings. The shop (RunShop) and the
-// battle (RunBattle, only when someone holds a weapon: NobodyCanFire() is
-// false) take their place here.
-void PlayGame() {}
+// One game of the match before its rankings. A game in which nobody holds a
+// weapon has no battle: no new landscape, no pay-out.
+void PlayGame() {
+    if (!NobodyCanFire()) RunBattle();
+}
 
 }  // namespace
 

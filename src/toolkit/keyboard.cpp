@@ -14,10 +14,6 @@ uint8_t ClickState = 0;
 
 namespace {
 
-// The pause before a held button starts to repeat its clicks.
-constexpr uint16_t ClickPauseMilliseconds = 300;
-// Clicks of a held button repeat at about 25 a second.
-constexpr int32_t ClickRepeatHundredths = 4;
 constexpr uint16_t ClickRepeatPollMilliseconds = 10;
 
 // Whether the button was down when the previous call returned: a button that

@@ -27,6 +27,11 @@ constexpr KeyCode KeyShiftTab = 25;
 constexpr KeyCode KeyEsc = 27;
 constexpr KeyCode KeySpace = 32;
 
+// A held mouse button clicks once, pauses, then repeats about 25 times a
+// second (menus and the battle alike).
+constexpr uint16_t ClickPauseMilliseconds = 300;
+constexpr int32_t ClickRepeatHundredths = 4;
+
 // The auto-repeat of a held button: 0 new press, 1 first repeat, 2 repeating.
 extern uint8_t ClickState;
 

@@ -56,9 +56,10 @@ TEST(FarewellEndToEndTest, EveryPrintableCharacterIsStruckOverABlock) {
 }
 
 TEST(FarewellEndToEndTest, TheDemonstrationSaysOnlyALineEnd) {
-    // The demonstration plays until a key; Esc at the rankings ends it.
+    // The demonstration plays until a key; one in the first battle, after
+    // the tanks have landed and the title notice is gone, ends it.
     std::string folder = e2e::FreshTestFolder();
-    e2e::RunOptions options = e2e::Headless(folder, "wait 1500\nkey Esc\n", "12:00:00");
+    e2e::RunOptions options = e2e::Headless(folder, "wait 10000\nkey Esc\n", "12:00:00");
     options.arguments = {"D"};
     e2e::RunResult run = e2e::RunBoomvale(folder, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -116,14 +116,17 @@ TEST(FilesEndToEndTest, AMatchOf255GamesEnds) {
     std::string folder = e2e::FreshTestFolder();
     e2e::WriteFile(folder + "/Boomvale.ini",
                    "\r\n\r\n\r\n\r\n\r\n\r\n\r\nGames per Match 255\r\nNumber of Players 2\r\n\r\n\r\n\r\nA\r\nB\r\n");
-    // Go for it, two humans keeping their names; then the rankings of every
-    // game, each waiting a few seconds for a key that never comes; then the
+    // Go for it, two humans keeping their names; then every game's battle,
+    // left after 30 seconds with Esc and "I think so." (the rankings of the
+    // game before wait their five seconds within that time); then the
     // question for a new match, where the script is used up.
     std::string script = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+    for (int game = 1; game <= 255; ++game) script += "wait 30000\nkey Esc\nwait 100\nkey Up\nkey Enter\n";
     e2e::RunResult run = e2e::RunBoomvale(folder, e2e::Headless(folder, script));
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    // 255 rankings of five seconds each.
-    EXPECT_NE(e2e::WithoutTypewriterBlocks(run.out).find("You played 21 minutes"), std::string::npos)
+    // 255 battles of 30.1 seconds each: 7675.5 seconds and the setup.
+    EXPECT_NE(e2e::WithoutTypewriterBlocks(run.out).find("You played 2 hours,  7 minutes"),
+              std::string::npos)
         << e2e::WithoutTypewriterBlocks(run.out);
 }
 

@@ -37,6 +37,10 @@ protected:
 // "Go for it !" is highlighted when the options page opens; each player then
 // answers human and keeps the name.
 const char* const StartMatch = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+// Each game holds a battle of the two humans: once the tanks have landed and
+// the title notice is gone, Esc and the answer "I think so." end it. Only
+// the last of the keys that wait together counts in a battle, hence the pause.
+const char* const LeaveBattle = "wait 30000\nkey Esc\nwait 100\nkey Up\nkey Enter\n";
 // The question for a new match: the highlight starts on yes.
 const char* const AnswerNo = "key Down\nkey Enter\n";
 const char* const AnswerYes = "key Enter\n";
@@ -51,7 +55,7 @@ TEST_F(MatchLoopTest, AMatchWithoutGamesGoesFromTheSetupToTheQuestion) {
 
 TEST_F(MatchLoopTest, EscOnTheRankingsEndsTheMatchAfterThatGame) {
     // The rankings of game 1 wait five seconds for a key; Esc comes after three.
-    Start(std::string(StartMatch) + "wait 3000\nkey Esc\n" + AnswerNo);
+    Start(std::string(StartMatch) + LeaveBattle + "wait 3000\nkey Esc\n" + AnswerNo);
     GamesPerMatch = 3;
     RunMatches();
     EXPECT_EQ(GameNumber, 1) << "games 2 and 3 are not started";
@@ -60,8 +64,9 @@ TEST_F(MatchLoopTest, EscOnTheRankingsEndsTheMatchAfterThatGame) {
 }
 
 TEST_F(MatchLoopTest, EveryGameOfAMatchIsPlayedUntilTheLast) {
-    // Each rankings screen but the last waits five seconds for a key.
-    Start(std::string(StartMatch) + "wait 12000\n" + AnswerNo);
+    // Each rankings screen but the last waits five seconds for a key, within
+    // the wait before the next battle is left.
+    Start(std::string(StartMatch) + LeaveBattle + LeaveBattle + LeaveBattle + AnswerNo);
     GamesPerMatch = 3;
     RunMatches();
     EXPECT_EQ(GameNumber, 3);
@@ -72,7 +77,7 @@ TEST_F(MatchLoopTest, EveryGameOfAMatchIsPlayedUntilTheLast) {
 TEST_F(MatchLoopTest, YesStartsAgainAtTheSetupScreenWhichClearsTheEarlierEsc) {
     // Match 1: Esc on the options page, then yes. Match 2 plays its one game
     // (the Esc of match 1 must not skip it), then no.
-    Start(std::string("key Esc\n") + AnswerYes + StartMatch + AnswerNo);
+    Start(std::string("key Esc\n") + AnswerYes + StartMatch + LeaveBattle + AnswerNo);
     GamesPerMatch = 1;
     RunMatches();
     EXPECT_EQ(GameNumber, 1);
@@ -87,7 +92,9 @@ TEST_F(MatchLoopTest, TheDemonstrationEndsWhenAKeyAsksToQuit) {
     EXPECT_EXIT(
         {
             alarm(10);
-            Start("wait 2000\nkey Esc\n");
+            // The key comes once the tanks have landed and the title notice
+            // of the first game (which drops keys) is gone.
+            Start("wait 10000\nkey Esc\n");
             DemoMode = 1;
             GamesPerMatch = 50;
             RunMatches();

@@ -1,0 +1,58 @@
+// The aiming steps shared by the keyboard and the mouse control panel.
+#include "battle/aim_actions.h"
+
+#include "core/state.h"
+#include "field/panels.h"
+#include "field/weapon_panel.h"
+#include "toolkit/mouse.h"
+#include "toolkit/sound.h"
+#include "toolkit/timing.h"
+
+namespace {
+
+constexpr unsigned WeaponToneHz = 300;
+constexpr int16_t DiagonalRight = 45;
+constexpr int16_t DiagonalLeft = 135;
+constexpr int16_t StraightUp = 90;
+constexpr int16_t FullTurn = 180;
+constexpr int16_t PowerPerMan = 10;
+
+}  // namespace
+
+// The turn goes only to a player who holds a weapon, so the search ends.
+void StepWeapon(uint8_t p, int direction) {
+    PlayerRecord& player = Players[p];
+    if (!PlayerPanelShown) ShowInfoBar(p);
+    if (SoundFx) Sound(WeaponToneHz);
+    do {
+        int next = player.Weapon + direction;
+        if (next > WeaponCount) next = 1;
+        if (next < 1) next = WeaponCount;
+        player.Weapon = static_cast<uint8_t>(next);
+    } while (LacksItem(p, player.Weapon));
+    ShowWeaponPanel(p);
+    NoSound();
+}
+
+void ChooseWeapon(uint8_t p, uint8_t w) {
+    if (SoundFx) Sound(WeaponToneHz);
+    Players[p].Weapon = w;
+    MouseCursor(CursorHide);
+    ShowWeaponPanel(p);
+    MouseCursor(CursorShow);
+    NoSound();
+}
+
+void MirrorBarrel(uint8_t p) {
+    if (SoundFx) SoundSweep(300, 600, 10);
+    SetAngle(static_cast<int16_t>(FullTurn - Players[p].Angle), false);
+}
+
+void BarrelToDiagonal(uint8_t p) {
+    if (SoundFx) SoundSweep(600, 300, 5);
+    SetAngle(Players[p].Angle <= StraightUp ? DiagonalRight : DiagonalLeft, false);
+}
+
+void FullPower(uint8_t p) { SetPower(static_cast<int16_t>(Players[p].Men * PowerPerMan), SoundFx); }
+
+void PresetPowerAgain() { SetPower(PresetPower, SoundFx); }
