@@ -9,6 +9,7 @@
 #include "battle/battle_payout.h"
 #include "battle/computer_turn.h"
 #include "battle/fire_shot.h"
+#include "core/rounding.h"
 #include "core/state.h"
 #include "field/landscape.h"
 #include "field/panels.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int MaxWind = 1000;
 // The battle's sky and the frame's light and dark edges (red, green, blue).
-constexpr uint8_t SkyRGB[3] = {16, 51, 63};
+constexpr uint8_t SkyRGB[3] = {SkyRed, SkyGreen, SkyBlue};
 constexpr uint8_t BevelLightRGB[3] = {63, 63, 63};
 constexpr uint8_t BevelDarkRGB[3] = {0, 0, 32};
 
@@ -59,7 +60,7 @@ void ChooseFirstPlayer(BattleTurn& turn) {
 // The fifth power keeps most winds gentle and a few near the full 1000.
 void ChooseWind() {
     double w = 2 * platform::RandomReal() - 1;
-    Wind = static_cast<int16_t>(std::lround(MaxWind * std::pow(w, 5)));
+    Wind = static_cast<int16_t>(RoundToInt(MaxWind * std::pow(w, 5)));
 }
 
 void SetColour(uint8_t index, const uint8_t rgb[3]) { platform::SetColourRegister(index, rgb[0], rgb[1], rgb[2]); }
@@ -77,11 +78,9 @@ void DrawBattlefield() {
 }
 
 // The mouse panel only for a human who asked for it, and never while the
-// mouse is switched off. The wish is dropped then, so the turns that
-// follow do not bring the panel back either.
+// mouse is switched off: nobody could use it or take it away again.
 void ChooseMousePanel(const BattleTurn& turn) {
-    if (MouseDisabled) MousePanelWanted = 0;
-    MousePanelShown = MousePanelWanted && Players[turn.ActivePlayer].Human ? 1 : 0;
+    MousePanelShown = MousePanelWanted && Players[turn.ActivePlayer].Human && !MouseDisabled;
 }
 
 void PlayComputerTurn(BattleTurn& turn) {
