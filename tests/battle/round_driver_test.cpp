@@ -191,10 +191,10 @@ TEST(Demonstration, AnyKeyEndsTheGameAndTheMatchBeforeTheComputerFires) {
 }
 
 TEST(Demonstration, AClickEndsItUnlessTheMouseIsOff) {
-    for (uint8_t disabled : {0, 1}) {
+    for (int disabled : {0, 1}) {
         StartRound(AfterSetUp + "click 320 240 left\n");
         DemoMode = 1;
-        MouseDisabled = disabled;
+        MouseDisabled = static_cast<uint8_t>(disabled);
         for (int p = 1; p <= 2; ++p) Players[p].Human = 0;
         BattleTurn turn = SetUpRound();
         platform::WaitForInput();
