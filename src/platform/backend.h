@@ -35,6 +35,10 @@ public:
     virtual void SpeakerOn(unsigned hz) = 0;
     // The speaker falls silent.
     virtual void SpeakerOff() = 0;
+
+    // The window's icon, `width` x `height` ARGB values; a backend without a
+    // window ignores it.
+    virtual void SetIcon(const uint32_t* /*argb*/, int /*width*/, int /*height*/) {}
 };
 
 }  // namespace platform

@@ -107,6 +107,10 @@ bool GraphicsOpen() { return graphicsOpen; }
 
 std::string GraphicsError() { return graphicsError; }
 
+void SetWindowIcon(const uint32_t* argb, int width, int height) {
+    if (graphicsOpen) TheBackend().SetIcon(argb, width, height);
+}
+
 // ---- BIOS keyboard ----
 
 bool KeyWaiting() {

@@ -40,6 +40,8 @@ void CloseGraphics();
 bool GraphicsOpen();
 // Why the last OpenGraphics failed.
 std::string GraphicsError();
+// Gives the open window an icon of `width` x `height` ARGB values.
+void SetWindowIcon(const uint32_t* argb, int width, int height);
 
 // BIOS keyboard. ReadKey waits for a key; an extended key arrives as 0
 // followed by its scan code.

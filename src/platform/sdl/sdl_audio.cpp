@@ -1,12 +1,37 @@
 // SDL audio device and callback for the speaker.
 #include "platform/sdl/sdl_audio.h"
 
+#include <cstdlib>
+
+#include "platform/sdl/sdl_quiet.h"
+
 namespace platform {
+
+namespace {
+
+// The sound servers, tried before SDL's own order of drivers (which may
+// reach for the sound card directly and fail loudly without one).
+const char* const SoundServers[] = {"pipewire", "pulseaudio"};
+
+}  // namespace
 
 bool SdlSpeaker::Open(const SdlPacing* pacing) {
     if (device_ != 0) return true;
+    QuietErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     pacing_ = pacing;
+    if (!std::getenv("SDL_AUDIODRIVER")) {
+        for (const char* server : SoundServers) {
+            if (SDL_AudioInit(server) == 0 && OpenDevice()) return true;
+        }
+        SDL_AudioInit(nullptr);  // SDL's own order
+    }
+    if (OpenDevice()) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+bool SdlSpeaker::OpenDevice() {
     SDL_AudioSpec want{}, have{};
     want.freq = SpeakerWantedRate;
     want.format = AUDIO_F32SYS;
@@ -17,10 +42,7 @@ bool SdlSpeaker::Open(const SdlPacing* pacing) {
     // The device's own rate is taken; format, channels and buffer size are
     // converted by SDL if the device differs.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
+    if (device_ == 0) return false;
     int64_t bufferUs = int64_t{have.samples} * 1000000 / have.freq;
     synth_ = std::make_unique<SpeakerSynth>(have.freq);
     timeline_ = std::make_unique<SpeakerTimeline>(have.freq, bufferUs + SpeakerMarginUs,

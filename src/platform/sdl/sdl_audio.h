@@ -24,7 +24,9 @@ constexpr int64_t SpeakerResyncUs = 25000;
 class SdlSpeaker {
 public:
     ~SdlSpeaker() { Close(); }
-    // Starts SDL audio; false (and the speaker stays silent) without it.
+    // Starts SDL audio, quietly, the sound servers first unless
+    // SDL_AUDIODRIVER names a driver; false (and the speaker stays silent)
+    // when no device opens.
     bool Open(const SdlPacing* pacing);
     void Close();
     bool IsOpen() const { return device_ != 0; }
@@ -34,6 +36,8 @@ public:
     void Off();
 
 private:
+    // Opens the default device of the current driver and starts it.
+    bool OpenDevice();
     static void Callback(void* self, Uint8* stream, int length);
 
     const SdlPacing* pacing_ = nullptr;

@@ -6,6 +6,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/input_state.h"
@@ -14,15 +17,31 @@
 #include "platform/sdl/sdl_mouse.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {
 
 namespace {
 
+// SDL's stand-ins for a display: they show nothing. Without DISPLAY or
+// WAYLAND_DISPLAY (over ssh, say) SDL falls back to one of them, and a game
+// that nobody can see would wait for keys that never come.
+bool IsInvisibleDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// SDL_VIDEODRIVER names `driver` among its comma-separated choices.
+bool DriverAskedFor(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !driver) return false;
+    std::string list = std::string(",") + asked + ",";
+    return list.find(std::string(",") + driver + ",") != std::string::npos;
+}
+
 class SdlBackend final : public Backend {
 public:
-    ~SdlBackend() override { Close(); }
+    ~SdlBackend() override { Shutdown(); }
 
     bool Open(std::string& error) override;
     void Close() override;
@@ -31,10 +50,20 @@ public:
     void WaitRetrace() override;
     void Pump() override;
     void WaitForInput() override;
-    void SpeakerOn(unsigned hz) override { speaker_.On(hz); }
-    void SpeakerOff() override { speaker_.Off(); }
+    void SpeakerOn(unsigned hz) override;
+    void SpeakerOff() override;
+    void SetIcon(const uint32_t* argb, int width, int height) override {
+        window_.SetIcon(argb, width, height);
+    }
 
 private:
+    // Starts the speaker once: it keeps running after the window closes,
+    // until the program ends, so the farewell's clicks are heard.
+    void OpenSpeaker();
+    // Ends the speaker and SDL with the program.
+    void Shutdown();
+    void LogSpeaker(const char* what);
+
     // Returns true for a mouse button change.
     bool HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -56,6 +85,8 @@ private:
     SdlSpeaker speaker_;
     SdlFrameSource frame_;
     bool open_ = false;
+    bool speakerTried_ = false;
+    std::FILE* speakerLog_ = nullptr;
     int64_t lastFrameTick_ = -1;  // the frame tick last presented or found unchanged
     bool redraw_ = false;         // the window needs its picture again
     // A button changed since the program last polled: further events wait in
@@ -68,33 +99,82 @@ private:
 
 bool SdlBackend::Open(std::string& error) {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The program handles Ctrl+C and kill itself (the normal way out, with
+    // the score saved); SDL must not put its own handlers in their place.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    int started;
+    {
+        QuietErrors quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
         error = std::string("cannot start the display: ") + SDL_GetError();
-        SDL_Quit();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsInvisibleDriver(driver) && !DriverAskedFor(driver)) {
+        error = "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     if (!window_.Open(error)) {
         error = "cannot open the window: " + error;
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the driver draws its own cursor
     SDL_StartTextInput();
-    speaker_.Open(&pacing_);  // without sound the game plays silent
+    OpenSpeaker();
     open_ = true;
     lastFrameTick_ = -1;
     PresentIfDue();
     return true;
 }
 
+void SdlBackend::OpenSpeaker() {
+    if (speakerTried_) return;
+    speakerTried_ = true;
+    if (const char* log = std::getenv("BOOMVALE_SPEAKER_LOG"); log && *log) {
+        speakerLog_ = std::fopen(log, "w");
+    }
+    // Without sound the game plays on silent; one line says so.
+    if (!speaker_.Open(&pacing_)) {
+        std::fprintf(stderr, "boomvale: no sound device could be opened; playing without sound\n");
+    }
+}
+
 void SdlBackend::Close() {
     if (!open_) return;
     open_ = false;
     mouse_.Release();
-    speaker_.Close();
     SDL_StopTextInput();
     window_.Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlBackend::Shutdown() {
+    Close();
+    speaker_.Close();
+    if (speakerLog_) std::fclose(speakerLog_);
+    speakerLog_ = nullptr;
     SDL_Quit();
+}
+
+void SdlBackend::SpeakerOn(unsigned hz) {
+    speaker_.On(hz);
+    LogSpeaker(std::to_string(hz).c_str());
+}
+
+void SdlBackend::SpeakerOff() {
+    speaker_.Off();
+    LogSpeaker("off");
+}
+
+// The same lines as the headless log, stamped with the clock the speaker's
+// events are stamped with, so a recording can be laid beside them.
+void SdlBackend::LogSpeaker(const char* what) {
+    if (!speakerLog_) return;
+    std::fprintf(speakerLog_, "%lld %s\n", static_cast<long long>(pacing_.SteadyUs() / 1000), what);
 }
 
 void SdlBackend::NoWindowSleep(int64_t microseconds) {
@@ -203,8 +283,9 @@ void SdlBackend::PresentIfDue() {
     int64_t tick = SdlPacing::TickAt(pacing_.SteadyUs());
     if (tick <= lastFrameTick_) return;  // one frame per tick at most
     lastFrameTick_ = tick;
-    if (frame_.Changed()) {
-        window_.Present(frame_.Render());
+    int firstRow, lastRow;
+    if (frame_.Changed(firstRow, lastRow)) {
+        window_.Present(frame_.Render(), firstRow, lastRow);
     } else if (redraw_) {
         window_.Redraw();
     }

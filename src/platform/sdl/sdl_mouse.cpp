@@ -1,14 +1,26 @@
 // Mouse motion and buttons into the driver state.
 #include "platform/sdl/sdl_mouse.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/input_state.h"
 
 namespace platform {
 
+bool GrabFromSetting(const char* setting) { return !(setting && std::strcmp(setting, "0") == 0); }
+
+SdlMouse::SdlMouse() : grab_(GrabFromSetting(std::getenv("BOOMVALE_GRAB"))) {}
+
 void SdlMouse::Motion(const SDL_MouseMotionEvent& event) {
-    // The renderer has scaled the relative motion to the 640 x 480 logical
-    // screen (keeping the fractions for the next event).
-    if (event.xrel != 0 || event.yrel != 0) MoveMouseBy(event.xrel, event.yrel);
+    // The renderer has scaled the motion to the 640 x 480 logical screen
+    // (keeping the fractions of relative motion for the next event). A free
+    // pointer is followed where it is; a held one moves the cursor by steps.
+    if (!captured_ && !grab_) {
+        MoveMouseTo(event.x, event.y);
+    } else if (event.xrel != 0 || event.yrel != 0) {
+        MoveMouseBy(event.xrel, event.yrel);
+    }
 }
 
 bool SdlMouse::Button(const SDL_MouseButtonEvent& event, int64_t nowUs) {
@@ -42,11 +54,13 @@ void SdlMouse::FocusLost() {
     heldReleaseBit_ = -1;
     SetMouseButton(0, false);
     SetMouseButton(1, false);
+    cursorLastShownUs_ = -MouseReleaseDelayUs;
+    Release();
 }
 
 void SdlMouse::UpdateCapture(bool windowFocused, int64_t nowUs) {
-    if (Mouse().cursorShown) cursorLastShownUs_ = nowUs;
-    bool wanted = windowFocused && nowUs - cursorLastShownUs_ < MouseReleaseDelayUs;
+    if (Mouse().cursorShown && windowFocused) cursorLastShownUs_ = nowUs;
+    bool wanted = grab_ && windowFocused && nowUs - cursorLastShownUs_ < MouseReleaseDelayUs;
     if (wanted == captured_) return;
     captured_ = wanted;
     SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);

@@ -15,8 +15,9 @@ namespace platform {
 class SdlFrameSource {
 public:
     SdlFrameSource();
-    // The presented image may differ from the last one rendered.
-    bool Changed() const;
+    // The presented image may differ from the last one rendered: true, with
+    // the first and last rows that may differ.
+    bool Changed(int& firstRow, int& lastRow) const;
     // Renders the presented image (640 * 480 ARGB values) and remembers
     // what it was made of.
     const uint32_t* Render();

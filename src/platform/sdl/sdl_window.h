@@ -1,6 +1,5 @@
-// The window: 640 x 480 logical pixels, scaled by nearest neighbour to any
-// window size, with the whole frame uploaded to a streaming texture at each
-// present.
+// The window: 640 x 480 logical pixels, scaled by whole numbers with
+// nearest-neighbour sampling, so pixels stay sharp squares at any size.
 #pragma once
 
 #include <SDL.h>
@@ -10,27 +9,55 @@
 
 namespace platform {
 
+// The largest window scale BOOMVALE_SCALE may ask for.
+constexpr int LargestWindowScale = 8;
+
+// How the window is drawn: SDL's software renderer (the default: a
+// 640 x 480 picture in 16 colours needs no GPU stack), or its GPU renderer.
+enum RendererKind { RendererSoftware, RendererGpu };
+
+// BOOMVALE_RENDERER: "software" or "gpu"; anything else (or nothing) leaves
+// the choice to the program, which takes the software renderer.
+RendererKind RendererFromSetting(const char* setting);
+// BOOMVALE_SCALE: 1..LargestWindowScale, or 0 when it asks for nothing valid.
+int ScaleFromSetting(const char* setting);
+// The largest whole-number scale of the 640 x 480 screen whose window, with
+// its decorations around it, fits the usable area; at least 1.
+int FittingScale(int usableWidth, int usableHeight, int decorationWidth, int decorationHeight);
+
 class SdlWindow {
 public:
     ~SdlWindow() { Close(); }
-    // Needs SDL's video started. False with SDL's reason on failure.
+    // Needs SDL's video started. Opens at BOOMVALE_SCALE, or full screen with
+    // BOOMVALE_FULLSCREEN=1, or else at the largest scale that fits the
+    // display. False with SDL's reason on failure.
     bool Open(std::string& error);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
 
-    // Uploads a whole frame (640 * 480 ARGB values) and shows it.
-    void Present(const uint32_t* argb);
+    // Uploads the rows first..last of a frame (640 * 480 ARGB values) and
+    // shows the whole picture.
+    void Present(const uint32_t* argb, int firstRow, int lastRow);
     // Shows the last frame again, after the window was exposed or resized.
     void Redraw();
     void ToggleFullScreen();
     bool IsFullScreen() const;
     bool HasFocus() const;
+    // The window's icon, from a picture of `width` x `height` ARGB values.
+    void SetIcon(const uint32_t* argb, int width, int height);
+    RendererKind Renderer() const { return rendererKind_; }
     SDL_Window* Window() const { return window_; }
 
 private:
+    // Once the window shows, its real decorations are known: the scale is
+    // chosen again with them.
+    void FitToDisplay();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    RendererKind rendererKind_ = RendererSoftware;
+    int scale_ = 1;
 };
 
 }  // namespace platform
