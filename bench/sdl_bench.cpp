@@ -47,7 +47,7 @@ void BM_PresentFrame(benchmark::State& state) {
     std::vector<uint32_t> argb(platform::ScreenWidth * platform::ScreenHeight);
     for (auto _ : state) {
         platform::RenderPresented(argb.data());
-        window.Present(argb.data());
+        window.Present(argb.data(), 0, platform::ScreenHeight - 1);
     }
     window.Close();
 }
@@ -67,7 +67,8 @@ void BM_IdleFrameCheck(benchmark::State& state) {
     FillScreen();
     platform::SdlFrameSource frame;
     frame.Render();
-    for (auto _ : state) benchmark::DoNotOptimize(frame.Changed());
+    int first, last;
+    for (auto _ : state) benchmark::DoNotOptimize(frame.Changed(first, last));
 }
 BENCHMARK(BM_IdleFrameCheck)->Unit(benchmark::kMicrosecond);
 

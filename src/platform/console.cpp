@@ -4,6 +4,7 @@
 // escapes only on a terminal, so piped output is exactly the program's text.
 #include "platform/console.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace platform {
 
 namespace {
 
+// The PC's text screen; a terminal tells its own width.
 constexpr int ConsoleColumns = 80;
 constexpr int ConsoleRows = 25;
 constexpr uint8_t ByteBell = 7, ByteBackspace = 8, ByteLineFeed = 10, ByteReturn = 13;
@@ -40,6 +42,13 @@ void WriteOut(const std::string& bytes) {
 }
 
 bool OnTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+int Width() {
+    winsize size{};
+    if (OnTerminal() && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return ConsoleColumns;
+}
 
 // The sixteen text colours of the PC as ANSI escapes; 7, the normal one,
 // restores the terminal's own colours.
@@ -73,7 +82,7 @@ void ConsoleWrite(uint8_t ch) {
             // Every other byte is a glyph, the control bytes included; the
             // blank of byte 0 is a space.
             out = ch == 0 ? std::string(" ") : Utf8Glyph(ch);
-            if (++column > ConsoleColumns) {
+            if (++column > Width()) {
                 column = 1;
                 row = std::min(row + 1, ConsoleRows);
             }
@@ -93,10 +102,14 @@ void ConsoleSetColour(int c) {
 
 int ConsoleColumn() { return column; }
 
+int ConsoleWidth() { return Width(); }
+
+bool ConsoleIsTerminal() { return OnTerminal(); }
+
 int ConsoleRow() { return row; }
 
 void ConsoleSetColumn(int target) {
-    target = std::clamp(target, 1, ConsoleColumns);
+    target = std::clamp(target, 1, Width());
     if (target < column) {
         WriteOut(std::string(static_cast<size_t>(column - target), '\b'));
     } else if (target > column) {

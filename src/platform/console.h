@@ -19,6 +19,10 @@ void ConsoleSetColour(int colour);
 int ConsoleColumn();
 // The cursor's row.
 int ConsoleRow();
+// Columns of the terminal (80 when the text goes into a file or a pipe).
+int ConsoleWidth();
+// The text reaches a terminal, not a file or a pipe.
+bool ConsoleIsTerminal();
 // Moves the cursor to `column` of its row.
 void ConsoleSetColumn(int column);
 

@@ -41,6 +41,15 @@ ClockReading ReadClock() {
 
 bool Hurried() { return platform::KeyWaiting() || MouseButtonDown(); }
 
+// The block and the step back over it are for the eye: written into a file
+// or a pipe they would only be noise around the text. In the terminal's last
+// column the block is left out: the cursor stays there until the next
+// character, so the step back would land one column short and the block
+// would stay behind.
+bool StrikeBlock() {
+    return platform::ConsoleIsTerminal() && platform::ConsoleColumn() < platform::ConsoleWidth();
+}
+
 }  // namespace
 
 std::vector<std::string> FarewellTexts(const ClockReading& start, const ClockReading& now) {
@@ -79,9 +88,11 @@ void TypeText(const std::string& text) {
         Delay(CharacterPauseMs);
         if (static_cast<uint8_t>(ch) >= 32) {
             // The block stands where the letter will be struck.
-            platform::ConsoleWrite(static_cast<uint8_t>(FullBlock));
-            int column = platform::ConsoleColumn();
-            platform::ConsoleSetColumn(column > 1 ? column - 1 : 1);
+            if (StrikeBlock()) {
+                platform::ConsoleWrite(static_cast<uint8_t>(FullBlock));
+                int column = platform::ConsoleColumn();
+                platform::ConsoleSetColumn(column > 1 ? column - 1 : 1);
+            }
             if (!Hurried()) Delay(TypingPauseMs);
             Sound(ClickHz);
             Delay(ClickMs);

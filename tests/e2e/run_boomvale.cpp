@@ -1,14 +1,18 @@
 #include "run_boomvale.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,38 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options) {
     for (const auto& [name, value] : options.environment)
         if (!value.empty()) environment.push_back(name + "=" + value);
     return environment;
+}
+
+// The terminal side of each run on a pseudo-terminal, by process id.
+std::map<int, int> terminals;
+
+// A pseudo-terminal `columns` wide that changes no byte on its way (no line
+// end translation); false when none can be had.
+bool OpenTerminal(int columns, int& outer, int& inner) {
+    termios raw{};
+    cfmakeraw(&raw);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = 25;
+    return openpty(&outer, &inner, nullptr, &raw, &size) == 0;
+}
+
+// Everything the program wrote to its terminal, until it closed it.
+std::string DrainTerminal(int outer) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(outer, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.append(buffer, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // EIO once the program's side is closed
+        }
+    }
+    close(outer);
+    return bytes;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -75,11 +111,16 @@ int StartBoomvale(const std::string& folder, const RunOptions& options) {
     std::vector<char*> argvPointers = Pointers(argv), envPointers = Pointers(envp);
     std::string current = options.currentFolder.empty() ? folder : options.currentFolder;
     if (!options.outputPath.empty()) WriteFile(outPath, "");  // nothing of an earlier run
+    int outer = -1, inner = -1;
+    if (options.terminalColumns > 0 && !OpenTerminal(options.terminalColumns, outer, inner)) {
+        ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+        return -1;
+    }
 
     pid_t child = fork();
     if (child == 0) {
         const std::string& outTarget = options.outputPath.empty() ? outPath : options.outputPath;
-        int out = open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = inner >= 0 ? inner : open(outTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || chdir(current.c_str()) != 0) _exit(127);
         if (options.removeCurrentFolder && rmdir(current.c_str()) != 0) _exit(127);
@@ -91,15 +132,22 @@ int StartBoomvale(const std::string& folder, const RunOptions& options) {
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         alarm(RunTimeLimitSeconds);
+        if (outer >= 0) close(outer);
         execve(argvPointers[0], argvPointers.data(), envPointers.data());
         _exit(127);
     }
+    if (inner >= 0) close(inner);
+    if (outer >= 0) terminals[child] = outer;
     return child;
 }
 
 RunResult FinishBoomvale(const std::string& folder, int child) {
     std::string outPath = folder + "-output/stdout", errPath = folder + "-output/stderr";
     RunResult result;
+    if (auto terminal = terminals.find(child); terminal != terminals.end()) {
+        WriteFile(outPath, DrainTerminal(terminal->second));
+        terminals.erase(terminal);
+    }
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);

@@ -30,6 +30,9 @@ struct RunOptions {
     bool removeCurrentFolder = false;
     // Where stdout goes instead of the captured file (for example /dev/full).
     std::string outputPath;
+    // Above 0: stdout is a terminal of this many columns (a pseudo-terminal
+    // that passes the bytes through unchanged), read into the captured file.
+    int terminalColumns = 0;
 };
 
 // A fresh, empty folder for one test.

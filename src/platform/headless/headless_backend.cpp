@@ -49,6 +49,7 @@ public:
           events_(std::move(events)),
           snapshotFolder_(options.snapshotFolder),
           openFailure_(options.openFailure),
+          toneNeedsAudio_(options.toneNeedsAudio),
           speakerLog_(speakerLog) {}
 
     ~HeadlessBackend() override {
@@ -57,6 +58,9 @@ public:
 
     bool Open(std::string& error) override {
         error = openFailure_;
+        // The speaker starts with the graphics, as in the window, and stays
+        // on until the program ends.
+        if (openFailure_.empty()) audioOpen_ = true;
         return openFailure_.empty();
     }
 
@@ -94,7 +98,15 @@ public:
         RequestQuit();
     }
 
-    void SpeakerOn(unsigned hz) override { LogSpeaker(std::to_string(hz)); }
+    void SpeakerOn(unsigned hz) override {
+        // In the window such a tone would never be heard: a run that asks
+        // for one has failed.
+        if (!audioOpen_ && toneNeedsAudio_) {
+            std::fprintf(stderr, "boomvale: a tone of %u Hz was asked for while the audio is closed\n", hz);
+            std::exit(2);
+        }
+        LogSpeaker(std::to_string(hz));
+    }
 
     void SpeakerOff() override { LogSpeaker("off"); }
 
@@ -182,6 +194,8 @@ private:
     int64_t waitEnd_ = 0;
     std::string snapshotFolder_;
     std::string openFailure_;
+    bool toneNeedsAudio_;
+    bool audioOpen_ = false;
     std::FILE* speakerLog_;
 };
 
@@ -229,6 +243,7 @@ std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error) 
         options.snapshotFolder = folder;
     }
     if (const char* log = env("BOOMVALE_SPEAKER_LOG")) options.speakerLogPath = log;
+    options.toneNeedsAudio = true;
     if (const char* input = env("BOOMVALE_INPUT"); input && *input) {
         options.scriptName = input;
         if (!ReadWholeFile(input, options.script)) {

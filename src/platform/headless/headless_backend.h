@@ -18,6 +18,10 @@ struct HeadlessOptions {
     // Not empty: Open fails with this reason. Lets in-process tests see a
     // failed graphics start without a real display.
     std::string openFailure;
+    // A tone asked for while the audio is closed (before the graphics start)
+    // ends the run with exit code 2: in the window it would not be heard.
+    // On for the program; tests of single pieces sound tones without a screen.
+    bool toneNeedsAudio = false;
 };
 
 // From BOOMVALE_CLOCK, BOOMVALE_INPUT, BOOMVALE_SNAPSHOTS and
