@@ -14,6 +14,7 @@
 #include "program/command_line.h"
 #include "program/farewell.h"
 #include "program/match_loop.h"
+#include "program/window_icon.h"
 #include "toolkit/graphics.h"
 #include "toolkit/keyboard.h"
 
@@ -35,6 +36,7 @@ void TakeStartTime() {
 void PlayMatches() {
     try {
         SetStandardPalette();
+        ShowTankIcon();
         RunMatches();
     } catch (const platform::QuitRequested&) {
     }
