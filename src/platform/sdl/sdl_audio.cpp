@@ -61,11 +61,11 @@ void SdlSpeaker::Close() {
 }
 
 void SdlSpeaker::On(unsigned hz) {
-    if (synth_) synth_->On(pacing_->SteadyUs(), hz);
+    if (synth_) synth_->On(pacing_->ProgramUs(), hz);
 }
 
 void SdlSpeaker::Off() {
-    if (synth_) synth_->Off(pacing_->SteadyUs());
+    if (synth_) synth_->Off(pacing_->ProgramUs());
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int length) {

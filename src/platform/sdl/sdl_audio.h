@@ -13,8 +13,9 @@
 namespace platform {
 
 constexpr int SpeakerWantedRate = 48000;
-// About 11 ms a buffer at 48 kHz: short enough to place 1 ms tones.
-constexpr int SpeakerBufferFrames = 512;
+// 10 ms a buffer at 48 kHz: short enough to place 1 ms tones, and a whole
+// number of milliseconds, which drivers that sleep by the millisecond keep.
+constexpr int SpeakerBufferFrames = 480;
 // Every event sounds this long after its stamp: a buffer and room for the
 // callback's jitter, so events arrive before their buffer is made.
 constexpr int64_t SpeakerMarginUs = 15000;

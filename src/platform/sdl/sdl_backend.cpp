@@ -136,6 +136,7 @@ void SdlBackend::OpenSpeaker() {
     speakerTried_ = true;
     if (const char* log = std::getenv("BOOMVALE_SPEAKER_LOG"); log && *log) {
         speakerLog_ = std::fopen(log, "w");
+        if (speakerLog_) setvbuf(speakerLog_, nullptr, _IOLBF, 0);
     }
     // Without sound the game plays on silent; one line says so.
     if (!speaker_.Open(&pacing_)) {
@@ -174,7 +175,7 @@ void SdlBackend::SpeakerOff() {
 // events are stamped with, so a recording can be laid beside them.
 void SdlBackend::LogSpeaker(const char* what) {
     if (!speakerLog_) return;
-    std::fprintf(speakerLog_, "%lld %s\n", static_cast<long long>(pacing_.SteadyUs() / 1000), what);
+    std::fprintf(speakerLog_, "%lld %s\n", static_cast<long long>(pacing_.ProgramUs() / 1000), what);
 }
 
 void SdlBackend::NoWindowSleep(int64_t microseconds) {

@@ -39,4 +39,6 @@ int64_t SdlPacing::BookSleep(int64_t us, int64_t nowUs) {
     return sleepDeadlineUs_;
 }
 
+int64_t SdlPacing::ProgramUs() const { return std::max(SteadyUs(), sleepDeadlineUs_); }
+
 }  // namespace platform

@@ -34,6 +34,10 @@ public:
     // Books a wait of `us` on the account and returns the moment (steady
     // clock) until which the caller owes sleep.
     int64_t BookSleep(int64_t us, int64_t nowUs);
+    // The program's own time on the steady clock: now, or later while it
+    // owes sleep that is not paid yet. A tone switched off after a wait too
+    // short to sleep at once still lasted that wait for the program.
+    int64_t ProgramUs() const;
 
 private:
     std::chrono::steady_clock::time_point start_;

@@ -1,0 +1,162 @@
+// The real sound path: SDL audio opened quietly, and the speaker's square
+// wave recorded through SDL's disk driver and laid beside the speaker events
+// that caused it, the farewell's clicks after the window has closed included.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "e2e/run_boomvale.h"
+#include "platform/sdl/sdl_audio.h"
+#include "virtual_display.h"
+
+namespace {
+
+using desktoptest::VirtualDisplay;
+
+std::map<std::string, std::string> WindowEnvironment(const VirtualDisplay& display) {
+    return {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+            {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
+int LineCount(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines + (!text.empty() && text.back() != '\n');
+}
+
+TEST(RealSoundTest, WithoutASoundCardAtMostOneLineSaysSo) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(false);
+    VirtualDisplay display(1280, 1024);
+    ASSERT_TRUE(display.Running());
+    // SDL's own choice of drivers, and ALSA asked for by name (which prints
+    // its complaints about a missing card unless they are silenced); no
+    // runtime folder for the sound servers either.
+    for (const char* driver : {"", "alsa"}) {
+        SCOPED_TRACE(std::string("SDL_AUDIODRIVER=") + driver);
+        std::string folder = e2e::FreshTestFolder();
+        e2e::RunOptions options;
+        options.environment = WindowEnvironment(display);
+        options.environment["SDL_AUDIODRIVER"] = driver;
+        options.environment["XDG_RUNTIME_DIR"] = "";
+        int pid = e2e::StartBoomvale(folder, options);
+        ASSERT_FALSE(desktoptest::FindWindow(display, "BoomVale").empty());
+        ASSERT_TRUE(e2e::WaitForSignalHandler(pid, SIGINT));
+        kill(pid, SIGINT);
+        e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LE(LineCount(run.err), 1) << run.err;
+        EXPECT_EQ(run.err.find("ALSA"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+    }
+}
+
+struct Tone {
+    double startMs, lengthMs;
+    unsigned hz;
+};
+
+// The tones of the speaker log: each frequency until the next event.
+std::vector<Tone> LoggedTones(const std::string& log) {
+    std::istringstream lines(log);
+    std::vector<std::pair<long long, std::string>> events;
+    long long ms;
+    std::string what;
+    while (lines >> ms >> what) events.emplace_back(ms, what);
+    std::vector<Tone> tones;
+    for (size_t i = 0; i + 1 < events.size(); ++i) {
+        if (events[i].second == "off") continue;
+        unsigned hz = static_cast<unsigned>(std::stoul(events[i].second));
+        if (hz < platform::SpeakerLowestHz) continue;
+        tones.push_back({static_cast<double>(events[i].first),
+                         static_cast<double>(events[i + 1].first - events[i].first), hz});
+    }
+    return tones;
+}
+
+// The tones of a recording (mono floats at `rate`): runs of sound between
+// silences, each with its frequency from the sign changes in it.
+std::vector<Tone> RecordedTones(const std::vector<float>& samples, int rate) {
+    std::vector<Tone> tones;
+    size_t i = 0;
+    while (i < samples.size()) {
+        if (samples[i] == 0.0f) {
+            ++i;
+            continue;
+        }
+        size_t start = i, firstChange = 0, lastChange = 0;
+        int changes = 0;
+        while (i < samples.size() && samples[i] != 0.0f) {
+            if (i > start && (samples[i] > 0) != (samples[i - 1] > 0)) {
+                if (changes++ == 0) firstChange = i;
+                lastChange = i;
+            }
+            ++i;
+        }
+        double lengthMs = 1000.0 * static_cast<double>(i - start) / rate;
+        // Half waves between the first and the last sign change.
+        unsigned hz = changes < 2 ? 0
+                                  : static_cast<unsigned>(std::lround(
+                                        (changes - 1) / 2.0 * rate / static_cast<double>(lastChange - firstChange)));
+        tones.push_back({1000.0 * static_cast<double>(start) / rate, lengthMs, hz});
+    }
+    return tones;
+}
+
+TEST(RealSoundTest, TheRecordedTonesMatchTheSpeakerEventsFarewellIncluded) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(false);
+    VirtualDisplay display(1280, 1024);
+    ASSERT_TRUE(display.Running());
+    std::string folder = e2e::FreshTestFolder();
+    std::string audio = folder + "-output/audio.raw", log = folder + "-output/speaker.log";
+    e2e::RunOptions options;
+    options.environment = WindowEnvironment(display);
+    options.environment["SDL_AUDIODRIVER"] = "disk";
+    options.environment["SDL_DISKAUDIOFILE"] = audio;
+    options.environment["BOOMVALE_SPEAKER_LOG"] = log;
+    int pid = e2e::StartBoomvale(folder, options);
+    std::string window = desktoptest::FindWindow(display, "BoomVale");
+    ASSERT_FALSE(window.empty());
+    // Esc on the options page answers with its tone and asks for a new
+    // match; "Maybe tomorrow." ends the game: the window closes and the
+    // farewell is typed with a click per letter.
+    desktoptest::OnDisplay(display, "xdotool windowfocus --sync " + window + " key Escape");
+    ASSERT_TRUE(desktoptest::WaitForLine(log, " 400"));
+    desktoptest::OnDisplay(display, "xdotool windowfocus --sync " + window + " key Down key Return");
+    e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    std::vector<Tone> logged = LoggedTones(e2e::ReadFile(log));
+    std::string bytes = e2e::ReadFile(audio);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    std::vector<Tone> recorded = RecordedTones(samples, platform::SpeakerWantedRate);
+
+    // The option's tone of 400 Hz, then one 200 Hz click per letter of the
+    // farewell ("You played  N seconds BoomVale V2.07" and the comment).
+    ASSERT_GE(logged.size(), 30u);
+    EXPECT_EQ(logged.front().hz, 400u);
+    EXPECT_EQ(logged.back().hz, 200u);
+    ASSERT_EQ(recorded.size(), logged.size());
+    for (size_t i = 0; i < logged.size(); ++i) {
+        SCOPED_TRACE("tone " + std::to_string(i) + " of " + std::to_string(logged[i].hz) + " Hz");
+        // The log counts whole milliseconds; a tone lasts at least half a
+        // wave, so that even a click is heard.
+        double halfWaveMs = 500.0 / logged[i].hz;
+        EXPECT_NEAR(recorded[i].lengthMs, std::max(logged[i].lengthMs, halfWaveMs), 2.0);
+        // Where each tone starts is not compared: the disk driver writes by
+        // its own sleeps, not by a sound card's clock, and the speaker's
+        // timeline jumps back in line now and then.
+        // The pitch, where the tone is long enough to hold a few waves.
+        if (logged[i].lengthMs * logged[i].hz >= 3000.0) {
+            EXPECT_NEAR(recorded[i].hz, logged[i].hz, logged[i].hz * 0.03);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A virtual X display (Xvfb) of a given size for the tests that run the real
+// window, and the X tools that look at it. Where Xvfb is not installed those
+// tests are skipped with a message, unless BOOMVALE_DESKTOP_TESTS=required
+// (as in CI), where its absence fails them.
+#pragma once
+
+#include <string>
+
+namespace desktoptest {
+
+class VirtualDisplay {
+public:
+    // With `windowManager`, openbox runs on it: full screen needs one.
+    VirtualDisplay(int width, int height, bool windowManager = false);
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    bool Running() const { return pid_ > 0 && !name_.empty(); }
+    // ":N", for DISPLAY.
+    const std::string& Name() const { return name_; }
+
+private:
+    void StartWindowManager();
+
+    int pid_ = -1;
+    int managerPid_ = -1;
+    std::string name_;
+};
+
+// Why the real-window tests cannot run here, or "" when they can.
+std::string MissingTools(bool windowManager = false);
+// Skips the test (or fails it where the tests are required) without Xvfb.
+#define SKIP_WITHOUT_VIRTUAL_DISPLAY(windowManager)                                         \
+    do {                                                                                    \
+        std::string missing = desktoptest::MissingTools(windowManager);                     \
+        if (!missing.empty()) {                                                             \
+            if (desktoptest::Required()) FAIL() << missing << " (BOOMVALE_DESKTOP_TESTS=required)"; \
+            GTEST_SKIP() << "real-window test skipped: " << missing;                        \
+        }                                                                                   \
+    } while (0)
+bool Required();
+
+// Runs a shell command with DISPLAY set; its standard output.
+std::string OnDisplay(const VirtualDisplay& display, const std::string& command);
+
+struct Geometry {
+    int x = -1, y = -1, width = -1, height = -1;
+};
+// The window called `title` once it is mapped (waits up to 10 s); "" if none.
+std::string FindWindow(const VirtualDisplay& display, const std::string& title);
+Geometry WindowGeometry(const VirtualDisplay& display, const std::string& window);
+// Polls the geometry until it has `width` x `height` or 5 s have passed;
+// the last geometry read.
+Geometry WaitForSize(const VirtualDisplay& display, const std::string& window, int width, int height);
+
+// Polls the file until it holds `text` or 10 s have passed.
+bool WaitForLine(const std::string& path, const std::string& text);
+
+}  // namespace desktoptest

@@ -1,0 +1,122 @@
+// The real window through SDL's X11 driver on a virtual display: the scale
+// it opens at, full screen by setting and by Alt+Enter, and the clean failure
+// without any display.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+
+#include "e2e/run_boomvale.h"
+#include "virtual_display.h"
+
+namespace {
+
+using desktoptest::Geometry;
+using desktoptest::VirtualDisplay;
+
+// Starts the game in a window on `display`, with `extra` in its environment.
+int StartInWindow(const std::string& folder, const VirtualDisplay& display,
+                  std::map<std::string, std::string> extra = {}) {
+    e2e::RunOptions options;
+    options.environment = {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""},
+                           {"SDL_VIDEODRIVER", ""},     {"SDL_AUDIODRIVER", "dummy"},
+                           // SDL and the X libraries keep memory to the end.
+                           {"ASAN_OPTIONS", "detect_leaks=0"}};
+    for (const auto& [name, value] : extra) options.environment[name] = value;
+    return e2e::StartBoomvale(folder, options);
+}
+
+// Ends the game the player's way (Ctrl+C) and checks that it ended well.
+void EndGame(const std::string& folder, int pid) {
+    ASSERT_TRUE(e2e::WaitForSignalHandler(pid, SIGINT));
+    kill(pid, SIGINT);
+    e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+struct ScaleCase {
+    int screenWidth, screenHeight;
+    std::map<std::string, std::string> settings;
+    int width, height;  // the window expected
+};
+
+TEST(RealWindowTest, OpensAtTheLargestWholeScaleThatFitsOrAtTheOneAskedFor) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(false);
+    const ScaleCase cases[] = {
+        {1280, 1024, {}, 1280, 960},
+        {1920, 1080, {}, 1280, 960},
+        {800, 600, {}, 640, 480},
+        // Without a window manager there is no frame: three times fits
+        // exactly, once the window knows it has no decorations.
+        {1920, 1440, {}, 1920, 1440},
+        {2560, 1600, {}, 1920, 1440},
+        {1280, 1024, {{"BOOMVALE_SCALE", "1"}}, 640, 480},
+        {1920, 1080, {{"BOOMVALE_SCALE", "3"}}, 1920, 1440},
+        {1280, 1024, {{"BOOMVALE_SCALE", "9"}}, 1280, 960},  // out of range: ignored
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight) +
+                     (c.settings.empty() ? "" : " " + c.settings.begin()->first + "=" +
+                                                    c.settings.begin()->second));
+        VirtualDisplay display(c.screenWidth, c.screenHeight);
+        ASSERT_TRUE(display.Running());
+        std::string folder = e2e::FreshTestFolder();
+        int pid = StartInWindow(folder, display, c.settings);
+        std::string window = desktoptest::FindWindow(display, "BoomVale");
+        ASSERT_FALSE(window.empty()) << "no window titled BoomVale";
+        Geometry g = desktoptest::WaitForSize(display, window, c.width, c.height);
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        EndGame(folder, pid);
+    }
+}
+
+// Full screen is the window manager's to give: these run with one.
+TEST(RealWindowTest, StartsInFullScreenWhenAskedTo) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(true);
+    VirtualDisplay display(1920, 1080, true);
+    ASSERT_TRUE(display.Running());
+    std::string folder = e2e::FreshTestFolder();
+    int pid = StartInWindow(folder, display, {{"BOOMVALE_FULLSCREEN", "1"}});
+    std::string window = desktoptest::FindWindow(display, "BoomVale");
+    ASSERT_FALSE(window.empty());
+    Geometry full = desktoptest::WaitForSize(display, window, 1920, 1080);
+    EXPECT_EQ(full.width, 1920);
+    EXPECT_EQ(full.height, 1080);
+    EndGame(folder, pid);
+}
+
+TEST(RealWindowTest, AltEnterSwitchesToFullScreenAndBack) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(true);
+    VirtualDisplay display(1920, 1080, true);
+    ASSERT_TRUE(display.Running());
+    std::string folder = e2e::FreshTestFolder();
+    int pid = StartInWindow(folder, display);
+    std::string window = desktoptest::FindWindow(display, "BoomVale");
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(desktoptest::WaitForSize(display, window, 1280, 960).width, 1280);
+    desktoptest::OnDisplay(display, "xdotool windowfocus --sync " + window + " key alt+Return");
+    Geometry full = desktoptest::WaitForSize(display, window, 1920, 1080);
+    EXPECT_EQ(full.width, 1920);
+    EXPECT_EQ(full.height, 1080);
+    desktoptest::OnDisplay(display, "xdotool windowfocus --sync " + window + " key alt+Return");
+    Geometry back = desktoptest::WaitForSize(display, window, 1280, 960);
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(back.height, 960);
+    EndGame(folder, pid);
+}
+
+TEST(RealWindowTest, WithoutADisplayTheGraphicsStartFails) {
+    // Needs no virtual display: there is none on purpose.
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options;
+    options.environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                           {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("Grafiktreiber EGAVGA.OBJ wurde nicht gefunden"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Boomvale.sco"));
+}
+
+}  // namespace
