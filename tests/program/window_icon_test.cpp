@@ -11,7 +11,7 @@
 #include "program/window_icon.h"
 #include "support/fixture.h"
 #include "toolkit/graphics.h"
-#include "toolkit/input.h"
+#include "toolkit/keyboard.h"
 
 namespace {
 
