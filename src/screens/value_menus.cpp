@@ -42,6 +42,9 @@ constexpr ValueMenuLayout Layouts[4] = {
     {"Players", 520, 275, 100, 130, 540, 305, 375, 60},
 };
 
+// Only options 6 to 9 have a layout in the table.
+bool HasValueMenu(uint8_t option) { return option >= OptionErrorRate && option <= OptionPlayerCount; }
+
 std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 // The error rate after one step of a percentage point up (at most 100) or
@@ -58,6 +61,7 @@ double ErrorRateStep(int direction) {
 }  // namespace
 
 void SetUpValueMenu(uint8_t option) {
+    if (!HasValueMenu(option)) return;
     const ValueMenuLayout& layout = Layouts[option - OptionErrorRate];
     ValueMenu = {};
     ValueMenu.Title = layout.title;
@@ -143,6 +147,7 @@ unsigned ValueToneHz(uint8_t option) {
 }
 
 void RunValueMenu(uint8_t option) {
+    if (!HasValueMenu(option)) return;
     SetUpValueMenu(option);
     uint8_t v = ValueMenuWayOut;
     DrawMenu(ValueMenu);

@@ -12,11 +12,12 @@ constexpr uint8_t ValueMenuWayOut = 5;
 // The small menu of the option being changed.
 extern MenuList ValueMenu;
 
-// Lays out ValueMenu for option 6 to 9.
+// Lays out ValueMenu for option 6 to 9; other options leave it as it is.
 void SetUpValueMenu(uint8_t option);
 // Item 1 (maximum), 2 (up), 3 (down) or 4 (minimum) of the value menu.
 void StepOptionValue(uint8_t option, uint8_t item);
 // The tone, in Hz, that answers a change of the option's value.
 unsigned ValueToneHz(uint8_t option);
-// The value menu of option 6 to 9 until its way out is chosen.
+// The value menu of option 6 to 9 until its way out is chosen; nothing for
+// other options.
 void RunValueMenu(uint8_t option);

@@ -7,6 +7,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/devices.h"
+#include "platform/input_state.h"
 #include "toolkit/graphics.h"
 #include "toolkit/timing.h"
 
@@ -85,6 +86,10 @@ KeyCode ReadKeyCode() {
     // Idle until a key is pending or a button goes down.
     bool keyPending = platform::KeyWaiting();
     while (!keyPending && !down) {
+        // Once the quit has been thrown nothing arrives any more: code on
+        // the way out reads Esc instead of waiting for ever. (A quit not yet
+        // thrown has been thrown by KeyWaiting above.)
+        if (platform::QuitWasRequested()) return KeyEsc;
         platform::WaitForInput();
         keyPending = platform::KeyWaiting();
         down = MouseButtonDown();

@@ -7,5 +7,6 @@
 void Sound(unsigned hz);
 // The speaker off.
 void NoSound();
-// Tones from `from` towards `to` Hz in steps of `step`, one millisecond each.
+// Tones from `from` towards `to` Hz in steps of `step` (0 counts as 1), one
+// millisecond each.
 void SoundSweep(uint16_t from, uint16_t to, uint8_t step);

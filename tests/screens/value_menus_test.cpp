@@ -44,6 +44,22 @@ TEST_F(ValueMenus, ItemsAndFrames) {
     }
 }
 
+// Only options 6 to 9 have a value menu: any other number leaves the menu
+// as it was, and running it draws nothing and reads no key.
+TEST_F(ValueMenus, OtherOptionsHaveNone) {
+    Start(Keys({"Enter"}));
+    SetUpValueMenu(OptionErrorRate);
+    for (int option : {0, 1, int{OptionUseMouse}, int{OptionGo}, 11, 255}) {
+        SetUpValueMenu(static_cast<uint8_t>(option));
+        EXPECT_EQ(ValueMenu.Title, "Error Rate") << option;
+        EXPECT_EQ(ValueMenu.FrameX, 512) << option;
+        EXPECT_EQ(ValueMenu.Items[1], "100 %") << option;
+        RunValueMenu(static_cast<uint8_t>(option));
+        EXPECT_TRUE(ScreenBlank()) << option;
+        EXPECT_TRUE(platform::KeyWaiting()) << option;
+    }
+}
+
 struct IntStep {
     int option;
     int32_t before;

@@ -2,11 +2,13 @@
 // auto-repeat of a held button, floods and long holds.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/devices.h"
 #include "platform/input_state.h"
+#include "support/fake_backends.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
 #include "toolkit/timing.h"
@@ -180,3 +182,24 @@ TEST(DiscardKeys, LeavesTheNextKeyIntact) {
 }
 
 }  // namespace
+
+// A machine whose window has been closed: waiting for input requests the
+// quit, and nothing arrives any more. So that a reader that keeps polling
+// after the quit still ends, the hundredth poll after it types an 'x'.
+class ClosedWindowBackend : public testsupport::ClockOnlyBackend {
+public:
+    void Pump() override {
+        if (platform::QuitWasRequested() && ++pollsAfterQuit == 100) platform::PushKey('x', 0);
+    }
+    int pollsAfterQuit = 0;
+};
+
+TEST(KeyAfterQuit, ReadsEscAtOnce) {
+    testsupport::ResetGlobals();
+    platform::InstallBackend(std::make_unique<ClosedWindowBackend>());
+    ToolkitInit();
+    EXPECT_THROW(ReadKeyCode(), platform::QuitRequested);
+    // Code on the way out (a question, a "press a key") reads Esc and goes on.
+    EXPECT_EQ(ReadKeyCode(), KeyEsc);
+    EXPECT_EQ(ReadKeyCode(), KeyEsc);
+}

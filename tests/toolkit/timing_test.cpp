@@ -2,11 +2,14 @@
 // sweeps.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "platform/devices.h"
+#include "support/fake_backends.h"
+#include "support/fixture.h"
 #include "support/speaker_log.h"
 #include "toolkit/sound.h"
 #include "toolkit/timing.h"
@@ -195,6 +198,37 @@ TEST(Pacing, PaceAnimationLetsTheTimePass) {
     int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
     EXPECT_GE(elapsed, 10);
     EXPECT_LE(elapsed, 11);
+}
+
+// Records the tones; a sweep that would never end is stopped by an exception
+// at the thousandth tone.
+class ToneCountingBackend : public testsupport::ClockOnlyBackend {
+public:
+    struct EndlessSweep {};
+    void SpeakerOn(unsigned hz) override {
+        tones.push_back(static_cast<int>(hz));
+        if (tones.size() == 1000) throw EndlessSweep{};
+    }
+    std::vector<int> tones;
+};
+
+// A step of 0 would leave the frequency where it is for ever: it sweeps in
+// steps of 1 Hz instead, both ways.
+TEST(Sound, SweepWithStepZeroMovesByOne) {
+    struct Case {
+        uint16_t from, to;
+        std::vector<int> tones;
+    };
+    const Case cases[] = {{300, 304, {300, 301, 302, 303}}, {304, 300, {304, 303, 302, 301}},
+                          {440, 440, {440}}};
+    for (const Case& c : cases) {
+        testsupport::ResetGlobals();
+        auto backend = std::make_unique<ToneCountingBackend>();
+        ToneCountingBackend* speaker = backend.get();
+        platform::InstallBackend(std::move(backend));
+        ASSERT_NO_THROW(SoundSweep(c.from, c.to, 0)) << c.from << " to " << c.to;
+        EXPECT_EQ(speaker->tones, c.tones) << c.from << " to " << c.to;
+    }
 }
 
 }  // namespace
