@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_mouse.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ protected:
         // ctest sets these; a run of the test program by hand gets them too.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::ResetDevices();
-        platform::ResetScreen();
+        testsupport::ResetGlobals();
         platform::InstallBackend(platform::MakeSdlBackend());
         ASSERT_EQ(platform::OpenGraphics(), 0) << platform::GraphicsError();
     }
