@@ -99,8 +99,8 @@ void SdlWindow::FitToDisplay() {
     if (scale == scale_) return;
     scale_ = scale;
     SDL_SetWindowSize(window_, ScreenWidth * scale_, ScreenHeight * scale_);
-    SDL_SetWindowPosition(window_, static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
-                          static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)));
+    int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_MASK | static_cast<unsigned>(display));
+    SDL_SetWindowPosition(window_, centred, centred);
 }
 
 void SdlWindow::Close() {
