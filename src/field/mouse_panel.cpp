@@ -4,6 +4,7 @@
 // two arrow buttons.
 #include "field/mouse_panel.h"
 
+#include "core/glyphs.h"
 #include "field/panel_text.h"
 
 #include <cmath>
@@ -47,8 +48,8 @@ void DrawDial() {
     DrawBevel(135, 9, 150, 50, false);
     DrawBevel(152, 9, 228, 50, true);
     DrawBevel(230, 9, 245, 50, false);
-    WritePanelText(140, 27, std::string(1, 27), PanelNumberColour);
-    WritePanelText(235, 27, std::string(1, 26), PanelNumberColour);
+    WritePanelText(140, 27, std::string(1, ArrowLeft), PanelNumberColour);
+    WritePanelText(235, 27, std::string(1, ArrowRight), PanelNumberColour);
     platform::SetDrawColour(PanelNumberColour);
     platform::DrawLine(155, 48, 225, 48);
     // A dot every ten degrees on a half circle.

@@ -3,6 +3,7 @@
 // date.
 #include "field/panels.h"
 
+#include "core/glyphs.h"
 #include "field/mouse_panel.h"
 #include "field/panel_text.h"
 #include "field/weapon_panel.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr char ArrowUp = 24;
-constexpr char ArrowRight = 26;
-constexpr char ArrowLeft = 27;
-constexpr char DegreeSign = static_cast<char>(248);
 
 constexpr int AngleValueX = 554;  // where the angle's value starts in the bar
 constexpr int PowerValueX = 538;  // where the power's value starts in the bar

@@ -2,6 +2,7 @@
 
 #include "core/credits.h"
 #include "core/format.h"
+#include "core/glyphs.h"
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "toolkit/keyboard.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uint8_t ColourLightGrey = 7;
 constexpr uint8_t ColourYellow = 14;
-constexpr char FullBlock = static_cast<char>(219);
 
 constexpr uint16_t CharacterPauseMs = 10;
 constexpr uint16_t TypingPauseMs = 50;

@@ -1,6 +1,7 @@
 // The battle's help page on the top bar (F1).
 #include "screens/help_page.h"
 
+#include "core/glyphs.h"
 #include "screens/overlay_waits.h"
 
 #include <string>
@@ -15,12 +16,6 @@ namespace {
 constexpr int16_t HelpX = 10;
 constexpr int LineWidth = 78;
 constexpr char Bar = '|';
-constexpr char Up = 24;
-constexpr char Down = 25;
-constexpr char Right = 26;
-constexpr char Left = 27;
-constexpr char GuillemetRight = static_cast<char>(175);
-constexpr char GuillemetLeft = static_cast<char>(174);
 
 struct Piece {
     int column;
@@ -51,16 +46,16 @@ void ShowHelpPage() {
     PutText(80, 6, title, 12);
 
     const std::string keys[4] = {
-        LayOut({{0, "Tab"}, {36, S(Bar)}, {39, S(Up)}, {56, S(Bar)}, {59, "Page" + S(Up)}}),
-        LayOut({{0, "1..0"}, {36, S(Bar)}, {39, S(Down)}, {56, S(Bar)}, {59, "Page" + S(Down)}}),
-        LayOut({{0, "Space"}, {36, S(Bar)}, {39, S(Right)}, {56, S(Bar)}, {59, "Home"}}),
-        LayOut({{0, "Esc"}, {36, S(Bar)}, {39, S(Left)}, {56, S(Bar)}, {59, "End"}}),
+        LayOut({{0, "Tab"}, {36, S(Bar)}, {39, S(ArrowUp)}, {56, S(Bar)}, {59, "Page" + S(ArrowUp)}}),
+        LayOut({{0, "1..0"}, {36, S(Bar)}, {39, S(ArrowDown)}, {56, S(Bar)}, {59, "Page" + S(ArrowDown)}}),
+        LayOut({{0, "Space"}, {36, S(Bar)}, {39, S(ArrowRight)}, {56, S(Bar)}, {59, "Home"}}),
+        LayOut({{0, "Esc"}, {36, S(Bar)}, {39, S(ArrowLeft)}, {56, S(Bar)}, {59, "End"}}),
     };
     const std::string actions[4] = {
         LayOut({{7, "Next Weapon"}, {42, "Power + 1"}, {66, "Power + 100"}}),
         LayOut({{7, "See Player Number 1..10"}, {42, "Power - 1"}, {66, "Power - 100"}}),
-        LayOut({{7, "View Game Status"}, {42, "Angle " + S(Right)}, {66, "Power " + S(Right) + " max"}}),
-        LayOut({{7, "Quit this one Game"}, {42, "Angle " + S(Left)}, {66, "Power = " + FormatInt(PresetPower, 3)}}),
+        LayOut({{7, "View Game Status"}, {42, "Angle " + S(ArrowRight)}, {66, "Power " + S(ArrowRight) + " max"}}),
+        LayOut({{7, "Quit this one Game"}, {42, "Angle " + S(ArrowLeft)}, {66, "Power = " + FormatInt(PresetPower, 3)}}),
     };
     for (int line = 0; line < 4; ++line) PutText(HelpX, static_cast<int16_t>(16 + 10 * line), keys[line], 15);
     for (int line = 0; line < 4; ++line) PutText(HelpX, static_cast<int16_t>(16 + 10 * line), actions[line], 14);

@@ -4,6 +4,7 @@
 #include "screens/setup_names.h"
 
 #include "core/format.h"
+#include "core/glyphs.h"
 #include "core/state.h"
 #include "platform/screen.h"
 #include "screens/screen_text.h"
@@ -25,7 +26,6 @@ const char* const Personalities[PersonalityCount + 1] = {
 };
 constexpr uint8_t ChoiceHuman = 1;
 constexpr uint8_t ChoiceComputer = 2;
-constexpr char ArrowRight = 26;
 constexpr int StartAngle = 45;
 constexpr int StartMen = 100;
 constexpr int StartGrenades = 20;

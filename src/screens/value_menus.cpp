@@ -2,6 +2,7 @@
 // minimum and the way out, each change answered by a tone.
 #include "screens/value_menus.h"
 
+#include "core/glyphs.h"
 #include "screens/setup_options.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ MenuList ValueMenu = {};
 
 namespace {
 
-constexpr char ArrowUp = 24;
-constexpr char ArrowDown = 25;
 constexpr int32_t MaxGames = 50;
 constexpr int32_t MinPlayers = 2;
 constexpr int32_t MoneyStep = 1000;
