@@ -16,16 +16,20 @@ void PlayGame() {
 
 }  // namespace
 
+void PlayMatchGames() {
+    // An int counter: a file may ask for 255 games, and a byte would wrap to
+    // 0 after the last and never end the match.
+    for (int game = 1; game <= GamesPerMatch && !QuitMatch; ++game) {
+        GameNumber = static_cast<uint8_t>(game);
+        PlayGame();
+        ShowRankings();
+    }
+}
+
 void RunMatches() {
     for (;;) {
         RunSetup();
-        // An int counter: a file may ask for 255 games, and a byte would
-        // wrap to 0 after the last and never end the match.
-        for (int game = 1; game <= GamesPerMatch && !QuitMatch; ++game) {
-            GameNumber = static_cast<uint8_t>(game);
-            PlayGame();
-            ShowRankings();
-        }
+        PlayMatchGames();
         if (DemoMode && QuitMatch) return;
         if (!AskNewMatch()) return;
     }

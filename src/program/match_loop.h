@@ -4,3 +4,6 @@
 
 // Runs matches until the players want no more.
 void RunMatches();
+// The games of one match after its setup screen, each with its rankings,
+// until the last or until the players ask to stop.
+void PlayMatchGames();
