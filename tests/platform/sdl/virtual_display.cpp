@@ -137,6 +137,25 @@ Geometry WaitForSize(const VirtualDisplay& display, const std::string& window, i
     return g;
 }
 
+bool PressKeys(const VirtualDisplay& display, const std::string& window, const std::string& keys) {
+    // A window manager gives the focus once it manages the window; until
+    // then a request may be ignored, and keys would go elsewhere.
+    for (int poll = 0; poll < GeometryPolls; ++poll) {
+        OnDisplay(display, "xdotool windowactivate " + window + " windowfocus " + window);
+        std::string focused = OnDisplay(display, "xdotool getwindowfocus");
+        if (focused.substr(0, focused.find('\n')) == window) {
+            std::string command = "xdotool";
+            std::istringstream names(keys);
+            std::string name;
+            while (names >> name) command += " key " + name;
+            OnDisplay(display, command);
+            return true;
+        }
+        usleep(GeometryPollMicroseconds);
+    }
+    return false;
+}
+
 bool WaitForLine(const std::string& path, const std::string& text) {
     for (int poll = 0; poll < 2 * GeometryPolls; ++poll) {
         std::ifstream in(path);

@@ -54,6 +54,9 @@ Geometry WindowGeometry(const VirtualDisplay& display, const std::string& window
 // the last geometry read.
 Geometry WaitForSize(const VirtualDisplay& display, const std::string& window, int width, int height);
 
+// Gives the window the keyboard focus, and presses `keys` (xdotool's names,
+// separated by spaces) there; false when the focus did not come in 5 s.
+bool PressKeys(const VirtualDisplay& display, const std::string& window, const std::string& keys);
 // Polls the file until it holds `text` or 10 s have passed.
 bool WaitForLine(const std::string& path, const std::string& text);
 

@@ -31,7 +31,7 @@ void EndGame(const std::string& folder, int pid) {
     ASSERT_TRUE(e2e::WaitForSignalHandler(pid, SIGINT));
     kill(pid, SIGINT);
     e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << "stderr: " << run.err << "\nstdout: " << run.out;
 }
 
 struct ScaleCase {
@@ -95,11 +95,11 @@ TEST(RealWindowTest, AltEnterSwitchesToFullScreenAndBack) {
     std::string window = desktoptest::FindWindow(display, "BoomVale");
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(desktoptest::WaitForSize(display, window, 1280, 960).width, 1280);
-    desktoptest::OnDisplay(display, "xdotool windowfocus --sync " + window + " key alt+Return");
+    ASSERT_TRUE(desktoptest::PressKeys(display, window, "alt+Return"));
     Geometry full = desktoptest::WaitForSize(display, window, 1920, 1080);
     EXPECT_EQ(full.width, 1920);
     EXPECT_EQ(full.height, 1080);
-    desktoptest::OnDisplay(display, "xdotool windowfocus --sync " + window + " key alt+Return");
+    ASSERT_TRUE(desktoptest::PressKeys(display, window, "alt+Return"));
     Geometry back = desktoptest::WaitForSize(display, window, 1280, 960);
     EXPECT_EQ(back.width, 1280);
     EXPECT_EQ(back.height, 960);
