@@ -98,5 +98,6 @@ void FireShot(int& p) {
     // The mouse panel only for a human who wants it, and never without a mouse.
     MousePanelShown = MousePanelWanted && Players[next].Human && !MouseDisabled;
     ShowInfoBar(next);
+    RhythmPause();
     SpeedFactor = Calibrate() / 100;
 }

@@ -115,6 +115,7 @@ void SetUpBattle(BattleTurn& turn) {
     AttemptNumber = 1;
     ChooseWind();
     BattleErrorRate = ErrorRate;
+    RhythmPause();
     SpeedFactor = Calibrate() / 100;
     DrawBattlefield();
     ChooseMousePanel(turn);

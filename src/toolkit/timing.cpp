@@ -13,8 +13,6 @@ namespace {
 
 // Sleep between two clock readings of a timed wait.
 constexpr uint16_t PollSleepMilliseconds = 10;
-// How long Calibrate measures, in hundredths.
-constexpr int32_t CalibrationHundredths = 50;
 
 }  // namespace
 
@@ -36,17 +34,14 @@ void WaitHundredths(uint8_t n) {
     while (ElapsedHundredths(start, ClockHundredths()) <= n) Delay(PollSleepMilliseconds);
 }
 
-// Takes its half second as before, but no longer counts clock readings: the
-// waits of the game are built on the platform's precise timer, so the result
-// is the fixed nominal value and SpeedFactor = Calibrate div 100 is always
-// NominalSpeedFactor.
-int32_t Calibrate() {
-    int32_t start = ClockHundredths();
-    while (ElapsedHundredths(start, ClockHundredths()) < CalibrationHundredths) {
-        Delay(PollSleepMilliseconds);
-    }
-    return NominalCalibration;
-}
+// The waits of the game are built on the platform's precise timer, so there
+// is nothing to measure: the result is the fixed nominal value at once, and
+// SpeedFactor = Calibrate div 100 is always NominalSpeedFactor. The half
+// second the measurement took after a shot and at a battle's start is kept
+// there as RhythmPause.
+int32_t Calibrate() { return NominalCalibration; }
+
+void RhythmPause() { Delay(RhythmPauseMilliseconds); }
 
 int32_t BusyUnit() { return Max(0, SpeedFactor * 37 - 550); }
 

@@ -16,8 +16,12 @@ constexpr double BusyUnitMicroseconds = 250.0;
 int32_t ClockHundredths();
 // Waits until more than n hundredths have passed.
 void WaitHundredths(uint8_t n);
-// The machine's speed as the game measures it (NominalCalibration).
+// The machine's speed as the game measures it: NominalCalibration, at once.
 int32_t Calibrate();
+// The half second after every shot and at the start of every battle, where
+// the old PC measured its speed: part of the game's rhythm.
+constexpr uint16_t RhythmPauseMilliseconds = 500;
+void RhythmPause();
 // The steps of one BusyWait unit at the current SpeedFactor (0: no waiting).
 int32_t BusyUnit();
 // Waits `units` of BusyUnitMicroseconds, rounded to whole steps.

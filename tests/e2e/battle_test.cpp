@@ -26,9 +26,10 @@ const char* const TwoHumansOneGame =
 // left, begins. B turns the barrel to 65 degrees (one key a pass: only the
 // last waiting key counts), sets the power to 650 and fires; the grenade
 // destroys A. The game is over, the rankings are shown and the question for
-// a new match waits.
+// a new match waits. The options page is left after half a second, so that
+// the battle begins at the moment this landscape is made from.
 std::string DestroyingScript() {
-    std::string script = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nwait 30000\nsnap landed\n";
+    std::string script = "wait 500\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nwait 30000\nsnap landed\n";
     for (int i = 0; i < 20; ++i) script += "key Left\nwait 10\n";
     for (int i = 0; i < 4; ++i) script += "key PgUp\nwait 10\n";
     script += "snap aimed\nkey Enter\nwait 20000\nsnap rankings\n";

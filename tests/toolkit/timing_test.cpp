@@ -47,12 +47,15 @@ TEST(Clock, WaitAcrossMidnightEnds) {
     EXPECT_LT(ElapsedHundredths(start, end), 215);
 }
 
-TEST(Clock, CalibrateAcrossMidnightEnds) {
+TEST(Clock, RhythmPauseAcrossMidnightEnds) {
     toolkittest::StartToolkit("", "23:59:59");
     Delay(800);
     int32_t start = ClockHundredths();
-    EXPECT_EQ(Calibrate(), NominalCalibration);
-    EXPECT_LT(ClockHundredths(), start);
+    RhythmPause();
+    int32_t end = ClockHundredths();
+    EXPECT_LT(end, start);  // the clock went round
+    EXPECT_GE(ElapsedHundredths(start, end), 50);
+    EXPECT_LE(ElapsedHundredths(start, end), 51);
 }
 
 TEST(Clock, WaitOfZeroEndsAtTheNextHundredth) {
@@ -64,15 +67,23 @@ TEST(Clock, WaitOfZeroEndsAtTheNextHundredth) {
     EXPECT_LE(elapsed, 2);
 }
 
-TEST(Speed, CalibrateMeasuresHalfASecondAndGivesTheNominalFastSpeed) {
+TEST(Speed, CalibrateGivesTheNominalFastSpeedAtOnce) {
     toolkittest::StartToolkit();
     int32_t start = ClockHundredths();
     SpeedFactor = Calibrate() / 100;
     int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
     EXPECT_EQ(SpeedFactor, NominalSpeedFactor);
     EXPECT_GE(SpeedFactor, 25);
+    EXPECT_EQ(elapsed, 0);
+}
+
+TEST(Speed, TheRhythmPauseIsHalfASecondOfTheVirtualClock) {
+    toolkittest::StartToolkit();
+    int32_t start = ClockHundredths();
+    RhythmPause();
+    int32_t elapsed = ElapsedHundredths(start, ClockHundredths());
     EXPECT_GE(elapsed, 50);
-    EXPECT_LE(elapsed, 62);
+    EXPECT_LE(elapsed, 51);
 }
 
 TEST(Speed, BusyUnitFollowsTheSpeedFactor) {
