@@ -58,6 +58,23 @@ void HoldTable() {
     while (platform::KeyWaiting() || MouseButtonDown()) ReadKeyCode();
 }
 
+// Shows the table with the blank place k and writes p's name there in the
+// sky colour, then lets it light up.
+void RevealName(uint8_t p, int k) {
+    ShowLuckyShots(0);
+    DiscardKeys();
+    WaitHundredths(SettleHundredths);
+    platform::SetDrawColour(p);
+    WaitRetrace();
+    platform::SetColourRegister(p, SkyRed, SkyGreen, SkyBlue);
+    platform::SetTextSize(1);
+    int x = k <= ColumnRows ? LeftNameX : RightNameX;
+    int y = k <= ColumnRows ? 10 * k - 4 : 10 * k - 54;
+    platform::DrawText(x, y, Players[p].Name);
+    WaitRetrace();
+    RampColour(p);
+}
+
 }  // namespace
 
 int LuckyShotPlace(int32_t s) {
@@ -76,19 +93,14 @@ void EnterLuckyShot(int p, int32_t s) {
     // Blanks first, so the table shows an empty place for the name to appear.
     ScoreTable[k].Name = std::string(name.size(), ' ');
     ScoreTable[k].Score = s;
-    ShowLuckyShots(0);
-
-    DiscardKeys();
-    WaitHundredths(SettleHundredths);
-    platform::SetDrawColour(shooter);
-    WaitRetrace();
-    platform::SetColourRegister(shooter, SkyRed, SkyGreen, SkyBlue);
-    platform::SetTextSize(1);
-    int x = k <= ColumnRows ? LeftNameX : RightNameX;
-    int y = k <= ColumnRows ? 10 * k - 4 : 10 * k - 54;
-    platform::DrawText(x, y, name);
-    WaitRetrace();
-    RampColour(shooter);
+    try {
+        RevealName(shooter, k);
+    } catch (const platform::QuitRequested&) {
+        // The window was closed during the highlight: the shot is saved
+        // with its name all the same.
+        ScoreTable[k].Name = name;
+        throw;
+    }
     ScoreTable[k].Name = name;
     HoldTable();
 }

@@ -12,6 +12,7 @@
 #include "firing_fixture.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/input_state.h"
 #include "platform/screen.h"
 #include "support/fake_backends.h"
 #include "toolkit/timing.h"
@@ -153,5 +154,34 @@ TEST_F(EnterLuckyShotTest, KeysWaitingBeforeTheTableAreDropped) {
     EnterLuckyShot(3, 7000);
     EXPECT_GT(ClockHundredths() - start, 400);
 }
+
+// The window is closed at a retrace of the highlight.
+class ClosingBackend : public testsupport::ForwardingBackend {
+public:
+    ClosingBackend(std::unique_ptr<platform::Backend> inner, int at) : ForwardingBackend(std::move(inner)), at_(at) {}
+    void WaitRetrace() override {
+        if (++count_ == at_) platform::RequestQuit();
+        ForwardingBackend::WaitRetrace();
+    }
+
+private:
+    int at_;
+    int count_ = 0;
+};
+
+class ClosedDuringHighlightTest : public EnterLuckyShotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClosedDuringHighlightTest, TheShotIsKeptWithItsName) {
+    platform::HeadlessOptions options;
+    std::string error;
+    platform::InstallBackend(std::make_unique<ClosingBackend>(platform::MakeHeadlessBackend(options, error), GetParam()));
+    EXPECT_THROW(EnterLuckyShot(3, 7000), platform::QuitRequested);
+    EXPECT_EQ(ScoreTable[5].Name, "Lucky Me");
+    EXPECT_EQ(ScoreTable[5].Score, 7000);
+    EXPECT_EQ(ScoreTable[6].Name, "Tank 5");
+}
+
+// Before the name is written, just after, and in the last ramp.
+INSTANTIATE_TEST_SUITE_P(Retraces, ClosedDuringHighlightTest, ::testing::Values(1, 2, 60));
 
 }  // namespace
