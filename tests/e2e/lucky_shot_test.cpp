@@ -33,9 +33,11 @@ const char* const TwoHumans =
 // "Go for it !" and both players human; the tanks land. On the virtual clock
 // from noon B, on the left, begins: the barrel to 65 degrees, the power to
 // 650, and the grenade destroys A (100 men: a shot of 5000). The table
-// stays two seconds after its highlight: the picture is taken then.
+// stays two seconds after its highlight: the picture is taken then. The
+// options page is left after half a second, so that the battle begins at the
+// moment this landscape is made from.
 std::string LuckyScript() {
-    std::string script = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nwait 30000\n";
+    std::string script = "wait 500\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nwait 30000\n";
     for (int i = 0; i < 20; ++i) script += "key Left\nwait 10\n";
     for (int i = 0; i < 4; ++i) script += "key PgUp\nwait 10\n";
     script += "key Enter\nwait 1500\nsnap table\nwait 20000\n";
