@@ -24,6 +24,12 @@ namespace platform {
 
 namespace {
 
+// The longest an idle program sleeps without an event: a safety net, as
+// everything it waits for (keys, the mouse, the window) comes as an event.
+constexpr int64_t IdleLongestWaitUs = 250000;
+// A poll this soon after a wait took the events takes none of its own.
+constexpr int64_t ShortestPumpIntervalUs = 1000;
+
 // SDL's stand-ins for a display: they show nothing. Without DISPLAY or
 // WAYLAND_DISPLAY (over ssh, say) SDL falls back to one of them, and a game
 // that nobody can see would wait for keys that never come.
@@ -86,6 +92,10 @@ private:
     SdlFrameSource frame_;
     bool open_ = false;
     bool speakerTried_ = false;
+    // The events were just taken by WaitForInput, at takenByWaitUs_; the
+    // program's next poll takes none (see Pump).
+    bool takenByWait_ = false;
+    int64_t takenByWaitUs_ = 0;
     std::FILE* speakerLog_ = nullptr;
     int64_t lastFrameTick_ = -1;  // the frame tick last presented or found unchanged
     bool redraw_ = false;         // the window needs its picture again
@@ -207,22 +217,37 @@ void SdlBackend::WaitRetrace() {
 void SdlBackend::Pump() {
     if (!open_) return;
     buttonChanged_ = false;
-    TakeEvents();
-    mouse_.UpdateCapture(window_.HasFocus(), pacing_.SteadyUs());
+    // After a wait the program looks at the keyboard and the mouse several
+    // times over; the wait has just taken the events, so those looks take
+    // none of their own.
+    int64_t now = pacing_.SteadyUs();
+    if (!takenByWait_ || now - takenByWaitUs_ >= ShortestPumpIntervalUs) TakeEvents();
+    takenByWait_ = false;
+    mouse_.UpdateCapture(window_.HasFocus(), now);
     PresentIfDue();
 }
 
 void SdlBackend::WaitForInput() {
     int64_t now = pacing_.SteadyUs();
-    int64_t untilFrame = SdlPacing::TickStartUs(SdlPacing::TickAt(now) + 1) - now;
+    int64_t nextFrame = SdlPacing::TickStartUs(SdlPacing::TickAt(now) + 1);
     if (!open_) {
-        NoWindowSleep(untilFrame);
+        NoWindowSleep(nextFrame - now);
         return;
     }
     PresentIfDue();
     if (buttonChanged_) return;  // the program has not seen that change yet
-    WaitEvents(static_cast<int>((untilFrame + 999) / 1000));
-    mouse_.UpdateCapture(window_.HasFocus(), pacing_.SteadyUs());
+    // Nothing to show: sleep until an event comes (a key, the mouse, the
+    // window shown again), or the pointer is to be let go; a picture that
+    // changed within this frame is shown at the next.
+    int64_t until = now + IdleLongestWaitUs;
+    int firstRow, lastRow;
+    if (redraw_ || frame_.Changed(firstRow, lastRow)) until = nextFrame;
+    until = std::min(until, mouse_.CaptureChangeDueUs());
+    int64_t left = std::max<int64_t>(until - now, 0);
+    WaitEvents(static_cast<int>((left + 999) / 1000));
+    takenByWait_ = true;
+    takenByWaitUs_ = pacing_.SteadyUs();
+    mouse_.UpdateCapture(window_.HasFocus(), takenByWaitUs_);
     PresentIfDue();
 }
 

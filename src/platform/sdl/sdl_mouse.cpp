@@ -1,6 +1,7 @@
 // Mouse motion and buttons into the driver state.
 #include "platform/sdl/sdl_mouse.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,6 +65,11 @@ void SdlMouse::UpdateCapture(bool windowFocused, int64_t nowUs) {
     if (wanted == captured_) return;
     captured_ = wanted;
     SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
+}
+
+int64_t SdlMouse::CaptureChangeDueUs() const {
+    if (!captured_ || Mouse().cursorShown) return INT64_MAX;
+    return cursorLastShownUs_ + MouseReleaseDelayUs;
 }
 
 void SdlMouse::Release() {

@@ -41,6 +41,9 @@ public:
     void UpdateCapture(bool windowFocused, int64_t nowUs);
     void Release();
     bool IsCaptured() const { return captured_; }
+    // When UpdateCapture will let the pointer go if nothing changes (the
+    // cursor has been hidden), or INT64_MAX.
+    int64_t CaptureChangeDueUs() const;
 
 private:
     bool grab_ = true;
