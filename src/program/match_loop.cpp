@@ -5,12 +5,15 @@
 #include "screens/dialogs_questions.h"
 #include "screens/rankings.h"
 #include "screens/setup_options.h"
+#include "screens/shop.h"
 
 namespace {
 
-// One game of the match before its rankings. A game in which nobody holds a
-// weapon has no battle: no new landscape, no pay-out.
+// One game of the match before its rankings: the shop, then the battle. A
+// game in which nobody holds a weapon has no battle: no new landscape, no
+// pay-out.
 void PlayGame() {
+    RunShop();
     if (!NobodyCanFire()) RunBattle();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/format.h"
 #include "core/glyphs.h"
+#include "core/personalities.h"
 #include "core/state.h"
 #include "platform/screen.h"
 #include "screens/screen_text.h"
@@ -20,10 +21,6 @@ MenuList ComputerMenu = {};
 
 namespace {
 
-constexpr int PersonalityCount = 5;
-const char* const Personalities[PersonalityCount + 1] = {
-    "", "Obliterant", "Parabolo", "Rook", "Vexor", "Pudge",
-};
 constexpr uint8_t ChoiceHuman = 1;
 constexpr uint8_t ChoiceComputer = 2;
 constexpr int StartAngle = 45;
@@ -31,8 +28,6 @@ constexpr int StartMen = 100;
 constexpr int StartGrenades = 20;
 constexpr unsigned NameDoneToneHz = 400;
 constexpr uint16_t NameDoneToneMs = 20;
-
-std::string PersonalityName(int q) { return std::string(1, ComputerMark) + Personalities[q]; }
 
 int16_t RowY(int i) { return static_cast<int16_t>(35 * i + 55); }
 
@@ -197,12 +192,7 @@ void SetUpComputerMenu() {
     ComputerMenu.ItemH = 25;
 }
 
-uint8_t PersonalityIndex(const std::string& name) {
-    for (int q = 1; q <= PersonalityCount; ++q) {
-        if (name == PersonalityName(q)) return static_cast<uint8_t>(q);
-    }
-    return 0;
-}
+uint8_t PersonalityIndex(const std::string& name) { return PersonalityOf(name); }
 
 void DrawName(uint8_t i, bool withCursor) {
     std::string text = Players[i].Name;
