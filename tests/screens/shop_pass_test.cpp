@@ -381,7 +381,8 @@ TEST_F(ShopPass, TheScreenShowsFramesStockHintZonesAndThePlayer) {
                                std::filesystem::path(testsupport::TestFolderRoot()) / "screens-snapshots" /
                                    "shop-buy-menu.png",
                                std::filesystem::copy_options::overwrite_existing);
-    Snapshot("shop-end");
+    testsupport::ExpectPngPicture(folder_ + "/shop-buy-menu.png", 0x81d3ff64d54d6c35ULL);
+    Snapshot("shop-end", 0xec9fe9300a39b2b8ULL);
     // The stock list: each line in the light colour over its shadow.
     for (int w = 1; w <= ItemCount; ++w) {
         EXPECT_EQ(TextMismatches(21, 26 * w + 81, StockLineText(w), ColourScheme.SelText), 0) << w;
