@@ -94,10 +94,13 @@ TEST(FarewellEndToEndTest, APipeGetsThePlainTextAtTheTypewritersPace) {
 }
 
 TEST(FarewellEndToEndTest, TheDemonstrationSaysOnlyALineEnd) {
-    // The demonstration plays until a key; one in the first battle, after
-    // the tanks have landed and the title notice is gone, ends it.
+    // The demonstration plays until a key; one in a battle, after the tanks
+    // have landed and the title notice is gone, ends it. The key comes again
+    // every two seconds, as a landing drops the keys pressed meanwhile.
     std::string folder = e2e::FreshTestFolder();
-    e2e::RunOptions options = e2e::Headless(folder, "wait 10000\nkey Esc\n", "12:00:00");
+    std::string script = "wait 10000\n";
+    for (int i = 0; i < 10; ++i) script += "key Esc\nwait 2000\n";
+    e2e::RunOptions options = e2e::Headless(folder, script, "12:00:00");
     options.arguments = {"D"};
     e2e::RunResult run = e2e::RunBoomvale(folder, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -93,8 +93,12 @@ TEST_F(MatchLoopTest, TheDemonstrationEndsWhenAKeyAsksToQuit) {
         {
             alarm(10);
             // The key comes once the tanks have landed and the title notice
-            // of the first game (which drops keys) is gone.
-            Start("wait 10000\nkey Esc\n");
+            // of the first game (which drops keys) is gone; it comes again
+            // every two seconds, since the computers' purchases make later
+            // openings (parachute landings, which drop keys too) longer.
+            std::string script = "wait 10000\n";
+            for (int i = 0; i < 10; ++i) script += "key Esc\nwait 2000\n";
+            Start(script);
             DemoMode = 1;
             GamesPerMatch = 50;
             RunMatches();
