@@ -53,7 +53,7 @@ void PlaceTank(uint8_t p, int x, int16_t angle) {
     t.Human = 1;
     t.Men = 100;
     t.Angle = angle;
-    t.Power = 220;  // lands on the hill's right flank
+    t.Power = 220;
     t.X = static_cast<int16_t>(x);
     t.Y = static_cast<int16_t>(SurfaceY[x] - 1);
     t.Ammo[1] = 20;
@@ -87,10 +87,13 @@ void StartBattle() {
     PlaceTank(2, 600, 135);
 }
 
-// One shot of weapon `range(0)` from the hill's left flank over its top.
+// One shot of weapon `range(0)` with power `range(1)` from the hill's left
+// flank: 220 reaches over the top onto the right flank, 120 strikes the near
+// flank, where the caveman digs under the whole hill.
 void BM_FireShot(benchmark::State& state) {
     StartBattle();
     auto w = static_cast<uint8_t>(state.range(0));
+    Players[1].Power = static_cast<int16_t>(state.range(1));
     Players[1].Ammo[w] = 5;
     Players[1].Weapon = w;
     DrawTank(1, 1, PoseStanding);
@@ -114,6 +117,9 @@ void BM_FireShot(benchmark::State& state) {
         benchmark::DoNotOptimize(p);
     }
 }
-BENCHMARK(BM_FireShot)->DenseRange(1, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireShot)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {220}})
+    ->Args({10, 120})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
