@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr int ItemSmallNuke = 2;
-constexpr int ItemBigNuke = 3;
-constexpr int ItemPingPong = 5;
-constexpr int AngleUpRight = 45;
-constexpr int AngleUpLeft = 135;
-
 // Launched at 45 degrees with speed v, a shot has dropped g x^2 / v^2 - x
 // below its launch height after x pixels; to have dropped by h at the
 // distance d it needs v = sqrt(g d^2 / (d + h)). `fall` is d + h, positive.
@@ -35,7 +29,7 @@ void AimPingPong(int p, int t) {
     // The drop from the launch point to the bottom row of the field.
     const int drop = FieldBottom - (Players[p].Y - ArcLaunchHeight);
     Players[p].Power = PowerForSpeed(p, ArcSpeed(d, drop + d));
-    Players[p].Weapon = ItemPingPong;
+    Players[p].Weapon = ItemPingPongRook;
 }
 
 void AimArc(int p, int t) {

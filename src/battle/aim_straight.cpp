@@ -8,11 +8,6 @@
 
 namespace {
 
-constexpr int ItemSmallNuke = 2;
-constexpr int ItemBigNuke = 3;
-constexpr int AngleUp = 90;
-constexpr int AngleLeft = 180;
-
 // The horizontal distance to player t, signed, with its error.
 double StraightDistance(int p, int t) {
     return (Players[t].X - Players[p].X) * AimError(BattleErrorRate + 1);

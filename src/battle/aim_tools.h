@@ -11,6 +11,12 @@ constexpr int ArcLaunchAhead = 11;
 constexpr int ArcLaunchHeight = 16;
 // An arc aims at this height above the target's Y.
 constexpr int ArcAimHeight = 5;
+// The barrel angles the computer players choose by rule.
+constexpr int AngleRight = 0;
+constexpr int AngleUpRight = 45;
+constexpr int AngleUp = 90;
+constexpr int AngleUpLeft = 135;
+constexpr int AngleLeft = 180;
 
 // A random factor evenly spread over [1 - e/100, 1 + e/100).
 double AimError(double e);

@@ -1,11 +1,10 @@
 #include "battle/computer_turn.h"
 
-#include <string>
-
 #include "battle/aim_arc.h"
 #include "battle/aim_tools.h"
 #include "battle/standard_strategy.h"
 #include "battle/turn_walk.h"
+#include "core/personalities.h"
 #include "core/state.h"
 #include "platform/random.h"
 #include "toolkit/graphics.h"
@@ -13,12 +12,9 @@
 
 namespace {
 
-constexpr int ItemPingPong = 5;
 // A random shot flies with at most half of full power.
 constexpr int RandomPowerShare = 5;
 constexpr int RandomAngles = 181;
-
-std::string Personality(const char* name) { return std::string(1, ComputerMark) + name; }
 
 // Walks the weapons from the current one (after 10 comes 1) and stops on one
 // held when `stop` says so; then a random angle and power.
@@ -39,7 +35,7 @@ void MarkPosition(int k) { MarkTarget(TurnOrder[k]); }
 // tank a short random walk to the right (maybe its own), aiming three times
 // worse than usual.
 void PlayRook(int p) {
-    if (!LacksItem(p, ItemPingPong)) {
+    if (!LacksItem(p, ItemPingPongRook)) {
         const int q = HighestTarget(p);
         AimPingPong(p, q);
         MarkTarget(static_cast<uint8_t>(q));
@@ -74,16 +70,23 @@ void PlayParabolo(int p) {
 
 void ComputerTurn(int p) {
     platform::Randomize();
-    const std::string& name = Players[p].Name;
-    if (name == Personality("Pudge")) {
+    // The whole name, mark included: any other name, a typed one too,
+    // plays the standard strategy.
+    switch (PersonalityOf(Players[p].Name)) {
+    case PersonalityPudge:
         FireAtRandom(p, [] { return platform::Random(10) >= 8; });
-    } else if (name == Personality("Vexor")) {
+        break;
+    case PersonalityVexor:
         FireAtRandom(p, [] { return platform::Random(10) % 2 == 0; });
-    } else if (name == Personality("Rook")) {
+        break;
+    case PersonalityRook:
         PlayRook(p);
-    } else if (name == Personality("Parabolo")) {
+        break;
+    case PersonalityParabolo:
         PlayParabolo(p);
-    } else {
+        break;
+    default:
         PlayStandardStrategy(p);
+        break;
     }
 }

@@ -19,11 +19,6 @@ constexpr uint16_t TowerHeight = 500;
 // Weapons that work through a hill: the earthquake, the chain reactions,
 // the Julia sets and the caveman.
 constexpr int TunnelWeapons[] = {4, 6, 7, 8, 9, 10};
-constexpr int ItemSmallNuke = 2;
-constexpr int AngleRight = 0;
-constexpr int AngleLeft = 180;
-constexpr int AngleUpRight = 45;
-constexpr int AngleUpLeft = 135;
 // The blind lob flies with at least this power.
 constexpr int LeastLobPower = 50;
 constexpr int ScreenWidth = 640;

@@ -12,6 +12,10 @@
 constexpr int MaxPlayers = 10;
 constexpr int ItemCount = 13;
 constexpr int WeaponCount = 10;  // items 1..10 are weapons, 11..13 defensive
+constexpr int ItemHandGrenade = 1;
+constexpr int ItemSmallNuke = 2;  // "5 kT Nuke"
+constexpr int ItemBigNuke = 3;    // "5 MT Nuke"
+constexpr int ItemPingPongRook = 5;
 constexpr int ItemParachute = 11;
 constexpr int ItemQuakeProtection = 12;
 constexpr int ItemShield = 13;
