@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/input_state.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/sdl_mouse.h"
 #include "support/fixture.h"
 
@@ -88,15 +90,31 @@ protected:
         return nullptr;
     }
 
-    // The colour the window shows at a point of the 640 x 480 screen.
+    // The colour the window shows at a point of the 640 x 480 screen: read
+    // from the GPU renderer, or from the window's framebuffer that the
+    // software path writes.
     static uint32_t WindowPixel(int x, int y) {
-        SDL_Renderer* renderer = SDL_GetRenderer(TheWindow());
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        SDL_Rect at{x * w / platform::ScreenWidth, y * h / platform::ScreenHeight, 1, 1};
         uint32_t pixel = 0;
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
-            << SDL_GetError();
+        if (SDL_Renderer* renderer = SDL_GetRenderer(TheWindow())) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer, &w, &h);
+            SDL_Rect at{x * w / platform::ScreenWidth, y * h / platform::ScreenHeight, 1, 1};
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0)
+                << SDL_GetError();
+            return pixel | 0xFF000000u;
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(TheWindow());
+        EXPECT_NE(surface, nullptr) << SDL_GetError();
+        if (!surface) return 0;
+        platform::SurfaceLayout layout = platform::LayOut(surface->w, surface->h);
+        int sx = layout.picture.x + x * layout.picture.w / platform::ScreenWidth;
+        int sy = layout.picture.y + y * layout.picture.h / platform::ScreenHeight;
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + sy * surface->pitch;
+        Uint32 raw;
+        std::memcpy(&raw, row + sx * surface->format->BytesPerPixel, sizeof raw);
+        Uint8 r, g, b;
+        SDL_GetRGB(raw, surface->format, &r, &g, &b);
+        pixel = (Uint32{r} << 16) | (Uint32{g} << 8) | b;
         return pixel | 0xFF000000u;
     }
 };

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,7 @@ private:
     // Ends the speaker and SDL with the program.
     void Shutdown();
     void LogSpeaker(const char* what);
+    void LogPresent(int64_t startUs, int rows);
 
     // Returns true for a mouse button change.
     bool HandleEvent(const SDL_Event& event);
@@ -97,6 +99,7 @@ private:
     bool takenByWait_ = false;
     int64_t takenByWaitUs_ = 0;
     std::FILE* speakerLog_ = nullptr;
+    std::FILE* presentLog_ = nullptr;
     int64_t lastFrameTick_ = -1;  // the frame tick last presented or found unchanged
     bool redraw_ = false;         // the window needs its picture again
     // A button changed since the program last polled: further events wait in
@@ -134,6 +137,10 @@ bool SdlBackend::Open(std::string& error) {
     }
     SDL_ShowCursor(SDL_DISABLE);  // the driver draws its own cursor
     SDL_StartTextInput();
+    if (const char* log = std::getenv("BOOMVALE_PRESENT_LOG"); log && *log && !presentLog_) {
+        presentLog_ = std::fopen(log, "w");
+        if (presentLog_) setvbuf(presentLog_, nullptr, _IOLBF, 0);
+    }
     OpenSpeaker();
     open_ = true;
     lastFrameTick_ = -1;
@@ -168,6 +175,8 @@ void SdlBackend::Shutdown() {
     speaker_.Close();
     if (speakerLog_) std::fclose(speakerLog_);
     speakerLog_ = nullptr;
+    if (presentLog_) std::fclose(presentLog_);
+    presentLog_ = nullptr;
     SDL_Quit();
 }
 
@@ -179,6 +188,18 @@ void SdlBackend::SpeakerOn(unsigned hz) {
 void SdlBackend::SpeakerOff() {
     speaker_.Off();
     LogSpeaker("off");
+}
+
+// For measurements: when each frame was shown (microseconds of the wall
+// clock, comparable with the moment the program was started), how long
+// showing it took, and how many rows changed.
+void SdlBackend::LogPresent(int64_t startUs, int rows) {
+    if (!presentLog_) return;
+    int64_t tookUs = pacing_.SteadyUs() - startUs;
+    auto wall = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    std::fprintf(presentLog_, "%lld %lld %d\n", static_cast<long long>(wall.count()),
+                 static_cast<long long>(tookUs), rows);
 }
 
 // The same lines as the headless log, stamped with the clock the speaker's
@@ -311,7 +332,9 @@ void SdlBackend::PresentIfDue() {
     lastFrameTick_ = tick;
     int firstRow, lastRow;
     if (frame_.Changed(firstRow, lastRow)) {
+        int64_t start = pacing_.SteadyUs();
         window_.Present(frame_.Render(), firstRow, lastRow);
+        LogPresent(start, lastRow - firstRow + 1);
     } else if (redraw_) {
         window_.Redraw();
     }

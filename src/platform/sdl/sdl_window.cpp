@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,9 +12,9 @@ namespace platform {
 
 namespace {
 
-// Room for a window manager's frame and title bar until the real one is
+// Room for a window manager's title bar until the real frame is
 // known (it is only once the window shows).
-constexpr int DecorationGuessWidth = 8;
+constexpr int DecorationGuessWidth = 0;
 constexpr int DecorationGuessHeight = 40;
 
 bool SettingIs(const char* name, const char* value) {
@@ -28,6 +29,40 @@ int DisplayScale(int display, int decorationWidth, int decorationHeight) {
 }
 
 }  // namespace
+
+SurfaceLayout LayOut(int width, int height) {
+    SurfaceLayout layout;
+    layout.scale = std::min(width / ScreenWidth, height / ScreenHeight);
+    int w, h;
+    if (layout.scale >= 1) {
+        w = ScreenWidth * layout.scale;
+        h = ScreenHeight * layout.scale;
+    } else if (width * ScreenHeight <= height * ScreenWidth) {
+        // Smaller than the screen: the largest picture of its shape.
+        w = width;
+        h = width * ScreenHeight / ScreenWidth;
+    } else {
+        h = height;
+        w = height * ScreenWidth / ScreenHeight;
+    }
+    layout.picture = {(width - w) / 2, (height - h) / 2, w, h};
+    return layout;
+}
+
+void WriteScaledRows(const uint32_t* argb, int firstRow, int lastRow, const SurfaceLayout& layout,
+                     uint8_t* pixels, int pitch) {
+    const int scale = layout.scale;
+    const size_t lineBytes = static_cast<size_t>(ScreenWidth) * static_cast<size_t>(scale) * sizeof(uint32_t);
+    for (int y = firstRow; y <= lastRow; ++y) {
+        uint8_t* line = pixels + static_cast<ptrdiff_t>(layout.picture.y + y * scale) * pitch +
+                        static_cast<ptrdiff_t>(layout.picture.x) * 4;
+        auto* out = reinterpret_cast<uint32_t*>(line);
+        const uint32_t* in = argb + static_cast<size_t>(y) * ScreenWidth;
+        for (int x = 0; x < ScreenWidth; ++x)
+            for (int k = 0; k < scale; ++k) *out++ = in[x];
+        for (int k = 1; k < scale; ++k) std::memcpy(line + static_cast<ptrdiff_t>(k) * pitch, line, lineBytes);
+    }
+}
 
 RendererKind RendererFromSetting(const char* setting) {
     if (setting && std::strcmp(setting, "gpu") == 0) return RendererGpu;
@@ -57,30 +92,34 @@ bool SdlWindow::Open(std::string& error) {
     // The window is made for its renderer at once: a GPU renderer on a window
     // made without OpenGL would make SDL destroy it and map a second one.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    Uint32 rendererFlags = SDL_RENDERER_SOFTWARE;
     if (rendererKind_ == RendererGpu) {
         flags |= SDL_WINDOW_OPENGL;
-        rendererFlags = SDL_RENDERER_ACCELERATED;
     } else {
-        // The software renderer draws into the window's own framebuffer,
-        // which then must not be an OpenGL texture either.
+        // The window's framebuffer in plain memory (shared with the X
+        // server), not an OpenGL texture: no GPU stack is loaded.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (SettingIs("BOOMVALE_FULLSCREEN", "1")) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("BoomVale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ScreenWidth * scale_, ScreenHeight * scale_, flags);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
-    if (renderer_ && SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight) == 0 &&
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) == 0) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+    bool ready = window_ != nullptr;
+    if (ready && rendererKind_ == RendererGpu) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ && SDL_RenderSetLogicalSize(renderer_, ScreenWidth, ScreenHeight) == 0 &&
+            SDL_RenderSetIntegerScale(renderer_, SDL_TRUE) == 0) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight);
+        }
+        ready = texture_ != nullptr;
+        if (ready) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    } else if (ready) {
+        ready = SDL_GetWindowSurface(window_) != nullptr;
     }
-    if (!texture_) {
+    if (!ready) {
         error = SDL_GetError();
         Close();
         return false;
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, ScreenWidth / 2, ScreenHeight / 2);
     SDL_ShowWindow(window_);
     if (!asked && !IsFullScreen()) FitToDisplay();
@@ -104,6 +143,7 @@ void SdlWindow::FitToDisplay() {
 }
 
 void SdlWindow::Close() {
+    lastFrame_ = nullptr;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -113,15 +153,64 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::Present(const uint32_t* argb, int firstRow, int lastRow) {
-    if (!texture_) return;
+    if (!window_) return;
+    bool first = lastFrame_ == nullptr;
+    lastFrame_ = argb;
+    if (!texture_) {
+        PresentToSurface(firstRow, lastRow, first);
+        return;
+    }
     SDL_Rect rows{0, firstRow, ScreenWidth, lastRow - firstRow + 1};
     constexpr int Pitch = ScreenWidth * static_cast<int>(sizeof(uint32_t));
     SDL_UpdateTexture(texture_, &rows, argb + static_cast<size_t>(firstRow) * ScreenWidth, Pitch);
     Redraw();
 }
 
+void SdlWindow::PresentToSurface(int firstRow, int lastRow, bool whole) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !lastFrame_) return;
+    SurfaceLayout layout = LayOut(surface->w, surface->h);
+    if (whole) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        firstRow = 0;
+        lastRow = ScreenHeight - 1;
+    }
+    int rows = lastRow - firstRow + 1;
+    bool direct = layout.scale >= 1 && surface->format->BytesPerPixel == 4 &&
+                  (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                   surface->format->format == SDL_PIXELFORMAT_RGB888);
+    if (direct) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        WriteScaledRows(lastFrame_, firstRow, lastRow, layout, static_cast<uint8_t*>(surface->pixels),
+                        surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        // Another pixel format, or a window smaller than the screen: SDL
+        // converts and scales (nearest neighbour), the whole picture.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(lastFrame_), ScreenWidth, ScreenHeight, 32,
+            ScreenWidth * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+        if (!source) return;
+        SDL_Rect target = layout.picture;
+        SDL_BlitScaled(source, nullptr, surface, &target);
+        SDL_FreeSurface(source);
+        whole = true;
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    SDL_Rect changed{layout.picture.x, layout.picture.y + firstRow * layout.scale, layout.picture.w,
+                     rows * layout.scale};
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+}
+
 void SdlWindow::Redraw() {
-    if (!texture_) return;
+    if (!window_) return;
+    if (!texture_) {
+        PresentToSurface(0, ScreenHeight - 1, true);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

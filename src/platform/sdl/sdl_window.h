@@ -1,5 +1,8 @@
 // The window: 640 x 480 logical pixels, scaled by whole numbers with
-// nearest-neighbour sampling, so pixels stay sharp squares at any size.
+// nearest-neighbour sampling, so pixels stay sharp squares at any size. With
+// the software renderer the program writes the scaled rows that changed
+// straight into the window's own framebuffer and shows only those; the GPU
+// renderer uploads the rows into a texture and draws the whole picture.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +28,19 @@ int ScaleFromSetting(const char* setting);
 // its decorations around it, fits the usable area; at least 1.
 int FittingScale(int usableWidth, int usableHeight, int decorationWidth, int decorationHeight);
 
+// Where the 640 x 480 picture lies in a window surface of a given size:
+// centred, at the largest whole scale that fits (0 when even 1 does not,
+// and then `picture` is the largest rectangle of the screen's shape).
+struct SurfaceLayout {
+    int scale = 1;
+    SDL_Rect picture{0, 0, 0, 0};
+};
+SurfaceLayout LayOut(int width, int height);
+// Writes the rows first..last of a frame, each pixel `layout.scale` times in
+// both directions, into 32-bit pixels of the given pitch.
+void WriteScaledRows(const uint32_t* argb, int firstRow, int lastRow, const SurfaceLayout& layout,
+                     uint8_t* pixels, int pitch);
+
 class SdlWindow {
 public:
     ~SdlWindow() { Close(); }
@@ -35,8 +51,8 @@ public:
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
 
-    // Uploads the rows first..last of a frame (640 * 480 ARGB values) and
-    // shows the whole picture.
+    // Shows the rows first..last of a frame (640 * 480 ARGB values, kept by
+    // the caller until the next Present: Redraw shows it again).
     void Present(const uint32_t* argb, int firstRow, int lastRow);
     // Shows the last frame again, after the window was exposed or resized.
     void Redraw();
@@ -49,6 +65,8 @@ public:
     SDL_Window* Window() const { return window_; }
 
 private:
+    // The software renderer's way: scaled rows into the window's surface.
+    void PresentToSurface(int firstRow, int lastRow, bool whole);
     // Once the window shows, its real decorations are known: the scale is
     // chosen again with them.
     void FitToDisplay();
@@ -57,6 +75,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     RendererKind rendererKind_ = RendererSoftware;
+    const uint32_t* lastFrame_ = nullptr;
     int scale_ = 1;
 };
 

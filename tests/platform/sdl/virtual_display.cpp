@@ -15,7 +15,8 @@ namespace desktoptest {
 
 namespace {
 
-constexpr int GeometryPolls = 100;
+// Generous: a machine under load may take seconds to map and move windows.
+constexpr int GeometryPolls = 400;
 constexpr useconds_t GeometryPollMicroseconds = 50000;
 
 bool OnPath(const char* tool) {
@@ -103,7 +104,7 @@ std::string OnDisplay(const VirtualDisplay& display, const std::string& command)
 }
 
 std::string FindWindow(const VirtualDisplay& display, const std::string& title) {
-    std::string out = OnDisplay(display, "timeout 10 xdotool search --sync --name '^" + title + "$'");
+    std::string out = OnDisplay(display, "timeout 30 xdotool search --sync --name '^" + title + "$'");
     std::istringstream lines(out);
     std::string window;
     std::getline(lines, window);

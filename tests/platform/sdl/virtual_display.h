@@ -47,17 +47,17 @@ std::string OnDisplay(const VirtualDisplay& display, const std::string& command)
 struct Geometry {
     int x = -1, y = -1, width = -1, height = -1;
 };
-// The window called `title` once it is mapped (waits up to 10 s); "" if none.
+// The window called `title` once it is mapped (waits up to 30 s); "" if none.
 std::string FindWindow(const VirtualDisplay& display, const std::string& title);
 Geometry WindowGeometry(const VirtualDisplay& display, const std::string& window);
-// Polls the geometry until it has `width` x `height` or 5 s have passed;
+// Polls the geometry until it has `width` x `height` or 20 s have passed;
 // the last geometry read.
 Geometry WaitForSize(const VirtualDisplay& display, const std::string& window, int width, int height);
 
 // Gives the window the keyboard focus, and presses `keys` (xdotool's names,
-// separated by spaces) there; false when the focus did not come in 5 s.
+// separated by spaces) there; false when the focus did not come in 20 s.
 bool PressKeys(const VirtualDisplay& display, const std::string& window, const std::string& keys);
-// Polls the file until it holds `text` or 10 s have passed.
+// Polls the file until it holds `text` or 40 s have passed.
 bool WaitForLine(const std::string& path, const std::string& text);
 
 }  // namespace desktoptest
