@@ -1,57 +1,66 @@
-
-
 #include "core/file_access.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+
+#include "platform/regular_file.h"
+
+namespace {
+
+// mkstemp replaces these six characters of the temporary file's name.
+const char* const TemporarySuffix = ".XXXXXX";
+constexpr size_t TemporarySuffixLength = 7;
+// A temporary file younger than this may belong to another copy of the game
+// saving right now; an older one was left by a kill.
+constexpr time_t LeftoverAgeSeconds = 60;
+
+}  // namespace
 
 std::string DeviceErrorText(const char* action, const char* name) {
     return std::string("cannot ") + action + " " + name + ": " + std::strerror(errno);
 }
 
-std::FILE* OpenForReading(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (!file) return nullptr;
-    // A folder opens on Linux but is no file; DOS could not open it at all.
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
+GameFileState ReadGameFile(const char* name, std::string& bytes, std::string& notice) {
+    std::string reason;
+    switch (platform::ReadRegularFile(name, platform::LargestReadableFile, bytes, reason)) {
+        case platform::ReadDone: return GameFileLoaded;
+        case platform::ReadMissing: return GameFileMissing;
+        case platform::ReadRefused:
+            notice = std::string(name) + " cannot be read (" + reason +
+                     "): the defaults are used and the file is left as it is";
+            return GameFileUnreadable;
+        case platform::ReadFailed: break;
     }
-    return file;
+    throw FileDeviceError{std::string("cannot read ") + name + ": " + reason};
 }
 
-std::string ReadLine(std::FILE* file, const char* name, size_t limit) {
-    std::string line;
-    for (;;) {
-        int ch = std::getc(file);
-        if (ch == EOF) {
-            if (std::ferror(file)) throw FileDeviceError{DeviceErrorText("read", name)};
-            return line;
-        }
-        if (ch == '\n') return line;
-        if (ch == '\r') {
-            int next = std::getc(file);
-            if (next != '\n' && next != EOF) std::ungetc(next, file);
-            if (next == EOF && std::ferror(file))
-                throw FileDeviceError{DeviceErrorText("read", name)};
-            return line;
-        }
-        if (line.size() < limit) line.push_back(static_cast<char>(ch));
+std::string TakeLine(const std::string& bytes, size_t& pos, size_t limit) {
+    size_t start = pos;
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    pos = end;
+    if (pos < bytes.size()) {
+        bool crlf = bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n';
+        pos += crlf ? 2 : 1;
     }
+    size_t length = end - start;
+    return bytes.substr(start, length < limit ? length : limit);
 }
 
 namespace {
 
-// Permissions for the new file: those of the file it replaces, or what a
-// plain create would give under the current umask.
+// Permissions for the new file: those of the regular file it replaces, or
+// what a plain create would give under the current umask. lstat, so that a
+// link to a device (mode 0666) lends the new file nothing.
 mode_t NewFileMode(const char* name) {
     struct stat info {};
-    if (stat(name, &info) == 0) return info.st_mode & 0777;
+    if (lstat(name, &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 0777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -70,13 +79,27 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// A name mkstemp made from `name`: the name, a dot and six letters or digits.
+bool IsTemporaryName(const std::string& entry, const std::string& name) {
+    if (entry.size() != name.size() + TemporarySuffixLength || entry.compare(0, name.size(), name) != 0 ||
+        entry[name.size()] != '.') {
+        return false;
+    }
+    for (size_t i = name.size() + 1; i < entry.size(); ++i) {
+        auto c = static_cast<unsigned char>(entry[i]);
+        bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letterOrDigit) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ReplaceFile(const char* name, const std::string& bytes) {
     // A file that is there but may not be written cannot be created anew.
     if (access(name, F_OK) == 0 && access(name, W_OK) != 0) return;
 
-    std::string tempName = std::string(name) + ".XXXXXX";
+    std::string tempName = std::string(name) + TemporarySuffix;
     int fd = mkstemp(tempName.data());
     if (fd < 0) return;  // a read-only folder: saving is skipped silently
     fchmod(fd, NewFileMode(name));
@@ -97,4 +120,20 @@ void ReplaceFile(const char* name, const std::string& bytes) {
         // with any file that cannot be created, nothing is written.
         unlink(tempName.c_str());
     }
+}
+
+void RemoveLeftoverTemporaries(const char* name) {
+    DIR* folder = opendir(".");
+    if (!folder) return;
+    time_t now = std::time(nullptr);
+    while (dirent* entry = readdir(folder)) {
+        if (!IsTemporaryName(entry->d_name, name)) continue;
+        // Only our own plain files, never a link, a folder or another's file.
+        struct stat info {};
+        if (lstat(entry->d_name, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+            continue;
+        if (now - info.st_mtime < LeftoverAgeSeconds) continue;
+        unlink(entry->d_name);
+    }
+    closedir(folder);
 }

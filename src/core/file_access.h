@@ -1,7 +1,8 @@
 // Reading and replacing the game's small files in the current directory.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // An error of the storage device while an opened file was read or written
@@ -10,14 +11,22 @@ struct FileDeviceError {
     std::string message;
 };
 
-// Opens a file for reading; null when it cannot be opened as a file (it is
-// missing, unreadable, or a folder).
-std::FILE* OpenForReading(const char* name);
+enum GameFileState : uint8_t {
+    GameFileLoaded,      // the bytes are the whole file
+    GameFileMissing,     // there is none: the defaults stay
+    GameFileUnreadable,  // it exists but cannot be read: the defaults stay
+};
 
-// Reads one line, whose end is CR LF, LF or CR, keeping at most `limit`
-// characters of it and skipping the rest. At the end of the file the line is
-// empty. Throws FileDeviceError on a read error.
-std::string ReadLine(std::FILE* file, const char* name, size_t limit);
+// Reads the file `name` whole when it is a regular file of a sensible size.
+// A file that exists but cannot be read (no permission, a FIFO, a device, a
+// folder, far too large) gives GameFileUnreadable and a one-line `notice`
+// for the player. Throws FileDeviceError when the device fails.
+GameFileState ReadGameFile(const char* name, std::string& bytes, std::string& notice);
+
+// The next line of `bytes` from `pos`, whose end is CR LF, LF or CR, keeping
+// at most `limit` characters of it; `pos` moves past the line end. At the
+// end of the text the line is empty.
+std::string TakeLine(const std::string& bytes, size_t& pos, size_t limit);
 
 // Replaces the file `name` with `bytes`: written to a temporary file beside
 // it, flushed to the device, then renamed over it, so the file is always
@@ -25,6 +34,10 @@ std::string ReadLine(std::FILE* file, const char* name, size_t limit);
 // created (a read-only folder or file). Throws FileDeviceError, after
 // removing the temporary file, when writing fails.
 void ReplaceFile(const char* name, const std::string& bytes);
+
+// Removes the temporary files that ReplaceFile left beside `name` when the
+// program was killed between writing and renaming.
+void RemoveLeftoverTemporaries(const char* name);
 
 // The message for a device error on the file `name`, from errno.
 std::string DeviceErrorText(const char* action, const char* name);

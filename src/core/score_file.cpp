@@ -6,7 +6,6 @@
 #include "core/file_access.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/state.h"
@@ -46,27 +45,34 @@ std::string ShortFileMessage(size_t bytes) {
 
 }  // namespace
 
-bool LoadScoreTable(std::string& error) {
-    std::FILE* file = OpenForReading(ScoreFileName);
-    if (!file) return true;
-    unsigned char bytes[RecordSize * RecordCount];
-    size_t got = std::fread(bytes, 1, sizeof bytes, file);
-    bool failed = std::ferror(file) != 0;
-    if (failed) error = DeviceErrorText("read", ScoreFileName);
-    std::fclose(file);
-    if (failed) return false;
-    if (got < sizeof bytes) {
-        error = ShortFileMessage(got);
+bool ScoreTableFromBytes(const std::string& bytes, std::string& error) {
+    if (bytes.size() < RecordSize * RecordCount) {
+        error = ShortFileMessage(bytes.size());
         return false;
     }
     // Records after the tenth are ignored.
+    auto* records = reinterpret_cast<const unsigned char*>(bytes.data());
     for (size_t i = 0; i < RecordCount; ++i)
-        ScoreTable[static_cast<int>(i) + 1] = EntryFromRecord(bytes + i * RecordSize);
+        ScoreTable[static_cast<int>(i) + 1] = EntryFromRecord(records + i * RecordSize);
     return true;
+}
+
+bool LoadScoreTable(std::string& error, std::string& notice) {
+    std::string bytes;
+    GameFileState state;
+    try {
+        state = ReadGameFile(ScoreFileName, bytes, notice);
+    } catch (const FileDeviceError& failure) {
+        error = failure.message;
+        return false;
+    }
+    ScoreFileKept = state == GameFileUnreadable ? 1 : 0;
+    if (state != GameFileLoaded) return true;
+    return ScoreTableFromBytes(bytes, error);
 }
 
 void SaveScoreTable() {
     std::string bytes;
     for (int i = 1; i <= static_cast<int>(RecordCount); ++i) bytes += RecordFromEntry(ScoreTable[i]);
-    ReplaceFile(ScoreFileName, bytes);
+    if (!ScoreFileKept) ReplaceFile(ScoreFileName, bytes);
 }

@@ -6,7 +6,6 @@
 #include "core/file_access.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "core/format.h"
@@ -40,23 +39,6 @@ uint8_t PlayerCountFromLine(const std::string& line) {
     return static_cast<uint8_t>(count);
 }
 
-void ReadSettings(std::FILE* file) {
-    auto next = [file]() { return ReadLine(file, SettingsFileName, LineLimit); };
-    next();  // title
-    next();  // empty
-    SoundFx = OptionFromLine(next());
-    FlightSoundFx = OptionFromLine(next());
-    ReflectingWalls = WallModeFromLine(next());
-    ShowTrace = OptionFromLine(next());
-    StartMoney = MoneyFromLine(next());
-    GamesPerMatch = static_cast<uint8_t>(ParseNumber(next()) % 256);
-    PlayerCount = PlayerCountFromLine(next());
-    next();  // empty
-    next();  // "Players :"
-    next();  // empty
-    for (int p = 1; p <= PlayerCount; ++p) Players[p].Name = ReadLine(file, SettingsFileName, MaxNameLength);
-}
-
 std::string SettingsText() {
     std::string text;
     auto line = [&text](const std::string& content) { text += content + DosLineEnd; };
@@ -79,16 +61,32 @@ std::string SettingsText() {
 
 }  // namespace
 
-void LoadSettings() {
-    std::FILE* file = OpenForReading(SettingsFileName);
-    if (!file) return;
-    try {
-        ReadSettings(file);
-    } catch (...) {
-        std::fclose(file);
-        throw;
-    }
-    std::fclose(file);
+void SettingsFromText(const std::string& bytes) {
+    size_t pos = 0;
+    auto next = [&bytes, &pos]() { return TakeLine(bytes, pos, LineLimit); };
+    next();  // title
+    next();  // empty
+    SoundFx = OptionFromLine(next());
+    FlightSoundFx = OptionFromLine(next());
+    ReflectingWalls = WallModeFromLine(next());
+    ShowTrace = OptionFromLine(next());
+    StartMoney = MoneyFromLine(next());
+    GamesPerMatch = static_cast<uint8_t>(ParseNumber(next()) % 256);
+    PlayerCount = PlayerCountFromLine(next());
+    next();  // empty
+    next();  // "Players :"
+    next();  // empty
+    for (int p = 1; p <= PlayerCount; ++p) Players[p].Name = TakeLine(bytes, pos, MaxNameLength);
 }
 
-void SaveSettings() { ReplaceFile(SettingsFileName, SettingsText()); }
+std::string LoadSettings() {
+    std::string bytes, notice;
+    GameFileState state = ReadGameFile(SettingsFileName, bytes, notice);
+    SettingsFileKept = state == GameFileUnreadable ? 1 : 0;
+    if (state == GameFileLoaded) SettingsFromText(bytes);
+    return notice;
+}
+
+void SaveSettings() {
+    if (!SettingsFileKept) ReplaceFile(SettingsFileName, SettingsText());
+}

@@ -16,6 +16,8 @@ double ErrorRate;
 uint8_t MouseDisabled;
 uint8_t DemoMode;
 uint8_t ShowUsage;
+uint8_t SettingsFileKept;
+uint8_t ScoreFileKept;
 
 RangeArray<ScoreEntry, 1, 10> ScoreTable;
 
@@ -76,6 +78,7 @@ void ResetGameState() {
     MouseDisabled = 0;
     DemoMode = 0;
     ShowUsage = 0;
+    SettingsFileKept = ScoreFileKept = 0;
     for (int i = 1; i <= 10; ++i) {
         ScoreTable[i].Name = DefaultScoreName(i);
         ScoreTable[i].Score = 11000 - 1000 * i;
@@ -93,6 +96,7 @@ void ClearGameState() {
     PresetPower = 0;
     ErrorRate = 0.0;
     MouseDisabled = DemoMode = ShowUsage = 0;
+    SettingsFileKept = ScoreFileKept = 0;
     for (ScoreEntry& entry : ScoreTable) entry = ScoreEntry{};
     GameNumber = QuitMatch = TurnPosition = AttemptNumber = TanksAlive = 0;
     for (uint8_t& slot : TurnOrder) slot = 0;

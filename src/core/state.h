@@ -109,6 +109,10 @@ extern double ErrorRate;
 extern uint8_t MouseDisabled;
 extern uint8_t DemoMode;
 extern uint8_t ShowUsage;
+// 1 when the settings or score file exists but could not be read at start:
+// the save at the end then leaves the player's file alone.
+extern uint8_t SettingsFileKept;
+extern uint8_t ScoreFileKept;
 
 // The lucky shots, highest score first.
 extern RangeArray<ScoreEntry, 1, 10> ScoreTable;

@@ -28,7 +28,7 @@ bool graphicsOpen = false;
 std::string graphicsError;
 std::vector<std::string> arguments;
 
-// The first Ctrl+C (or kill) asks the program to end its normal way; a
+// The first Ctrl+C (or kill, or hang-up) asks the program to end its normal way; a
 // second one ends it at once, in case it does not get to poll.
 void HandleTerminationSignal(int sig) {
     if (QuitWasRequested()) {
@@ -45,6 +45,9 @@ void InstallSignalHandlers() {
     done = true;
     std::signal(SIGINT, HandleTerminationSignal);
     std::signal(SIGTERM, HandleTerminationSignal);
+    // A closed terminal ends the game like Ctrl+C: the table saved, the
+    // farewell written (the default would end it at once and lose both).
+    std::signal(SIGHUP, HandleTerminationSignal);
     // A closed pipe on stdout shows as a write error that the console reports.
     std::signal(SIGPIPE, SIG_IGN);
 }

@@ -74,6 +74,12 @@ void WaitVerticalRetrace();  // returns at the next frame of the 60 Hz display
 // spinning. Loops that wait for a key call it between polls.
 void WaitForInput();
 
+// Nobody plays (a demonstration): the program only polls for the key that
+// ends it and never waits for input, so the headless backend lets the end
+// of its script close the window at a poll. Kept with the input state.
+void SetUnattended(bool unattended);
+bool Unattended();
+
 // PC speaker: a square wave; frequencies below 19 Hz are silence.
 // Sounds hz until the next change.
 void SpeakerOn(unsigned hz);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 
+#include "platform/devices.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -33,6 +34,7 @@ constexpr int CursorCounterFloor = -32768;
 std::atomic<bool> quitRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 bool quitThrown = false;
+bool unattended = false;
 
 void ClampMouseToLimits() {
     mouse.x = std::clamp(mouse.x, mouse.minX, mouse.maxX);
@@ -80,6 +82,10 @@ void SetMouseButton(int bit, bool down) {
 void RequestQuit() { quitRequested.store(true); }
 
 bool QuitWasRequested() { return quitRequested.load(); }
+
+void SetUnattended(bool value) { unattended = value; }
+
+bool Unattended() { return unattended; }
 
 namespace input {
 
@@ -137,6 +143,7 @@ void ResetInput() {
     ResetMouse();
     quitRequested.store(false);
     quitThrown = false;
+    unattended = false;
 }
 
 }  // namespace input

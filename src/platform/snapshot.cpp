@@ -3,6 +3,8 @@
 #include "platform/snapshot.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -51,6 +53,13 @@ void OnPngError(png_structp png, png_const_charp message) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+// What a plain create gives under the current umask (mkstemp gives 0600).
+mode_t NewFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
 
 // Everything libpng touches lives in this function's caller, so the jump back
 // on an error skips no destructor.
@@ -123,21 +132,47 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
             row[3 * x + 2] = static_cast<png_byte>(colour);
         }
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    // A new file beside the target, renamed over it when complete: a planted
+    // link at the target is replaced, never followed, and the temporary
+    // name is created exclusively (mkstemp), so it cannot be a link either.
+    struct stat existing {};
+    if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        error = "cannot write " + path + ": it exists and is not a regular file";
+        return false;
+    }
+    std::string tempPath = path + ".XXXXXX";
+    int fd = mkstemp(tempPath.data());
+    if (fd < 0) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    fchmod(fd, NewFileMode());
+    std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         error = "cannot create " + path + ": " + std::strerror(errno);
+        close(fd);
+        unlink(tempPath.c_str());
         return false;
     }
     PngFailure failure{};
     bool encoded = EncodePng(file, rows.data(), width, height, failure);
+    int failedErrno = 0;
     bool flushed = std::fflush(file) == 0 && !std::ferror(file);
+    if (!flushed) failedErrno = errno;
     bool closed = std::fclose(file) == 0;
+    if (!closed && failedErrno == 0) failedErrno = errno;
+    bool complete = encoded && flushed && closed;
+    if (complete && rename(tempPath.c_str(), path.c_str()) != 0) {
+        failedErrno = errno;
+        complete = false;
+    }
+    if (!complete) unlink(tempPath.c_str());
     if (!encoded) {
         error = "cannot write " + path + ": " + failure.message;
         return false;
     }
-    if (!flushed || !closed) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (!complete) {
+        error = "cannot write " + path + ": " + std::strerror(failedErrno);
         return false;
     }
     return true;

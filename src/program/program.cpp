@@ -56,13 +56,20 @@ void SayFarewell() {
 int RunFrame() {
     ToolkitInit();
     ResetGameState();
-    LoadSettings();
+    RemoveLeftoverTemporaries(SettingsFileName);
+    RemoveLeftoverTemporaries(ScoreFileName);
+    // A file that cannot be read leaves the defaults and says so in a line.
+    std::string notice = LoadSettings();
+    if (!notice.empty()) ReportError(notice);
     std::string error;
-    if (!LoadScoreTable(error)) {
+    notice.clear();
+    if (!LoadScoreTable(error, notice)) {
         ReportError(error);
         return ExitFailure;
     }
+    if (!notice.empty()) ReportError(notice);
     ParseCommandLine();
+    if (DemoMode) platform::SetUnattended(true);
     TakeStartTime();
     if (ShowUsage) {
         PrintUsage();

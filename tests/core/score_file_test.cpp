@@ -41,8 +41,8 @@ TEST_F(ScoreFileTest, LoadsTheRecordsInTheirOrderWithoutSortingThem) {
     const char* names[] = {"Low first", "\xfe" "Chooser", "", "Exactly15Chars!", "e", "f", "g", "h", "i", "j"};
     for (int i = 0; i < 10; ++i) bytes += Record(names[i], 100 * static_cast<uint32_t>(i + 1), 'Z');
     WriteFile(ScoreFileName, bytes);
-    std::string error;
-    ASSERT_TRUE(LoadScoreTable(error)) << error;
+    std::string error, notice;
+    ASSERT_TRUE(LoadScoreTable(error, notice)) << error;
     for (int i = 1; i <= 10; ++i) {
         EXPECT_EQ(ScoreTable[i].Name, names[i - 1]);
         EXPECT_EQ(ScoreTable[i].Score, 100 * i);
@@ -53,8 +53,8 @@ TEST_F(ScoreFileTest, ScoresAreSignedThirtyTwoBitNumbers) {
     std::string bytes = Record("a", 65535) + Record("b", 0xFFFFFFFFu) + Record("c", 0x80000000u);
     for (int i = 3; i < 10; ++i) bytes += Record("x", 0);
     WriteFile(ScoreFileName, bytes);
-    std::string error;
-    ASSERT_TRUE(LoadScoreTable(error));
+    std::string error, notice;
+    ASSERT_TRUE(LoadScoreTable(error, notice));
     EXPECT_EQ(ScoreTable[1].Score, 65535);
     EXPECT_EQ(ScoreTable[2].Score, -1);
     EXPECT_EQ(ScoreTable[3].Score, -2147483647 - 1);
@@ -66,8 +66,8 @@ TEST_F(ScoreFileTest, ALengthByteAboveFifteenIsCutToFifteen) {
     std::string bytes = Record("ABCDEFGHIJKLMNO", 1, '\0', 200) + Record("abc", 2, '\0', 0);
     for (int i = 2; i < 10; ++i) bytes += Record("x", 0);
     WriteFile(ScoreFileName, bytes);
-    std::string error;
-    ASSERT_TRUE(LoadScoreTable(error));
+    std::string error, notice;
+    ASSERT_TRUE(LoadScoreTable(error, notice));
     EXPECT_EQ(ScoreTable[1].Name, "ABCDEFGHIJKLMNO");
     EXPECT_EQ(ScoreTable[1].Score, 1);
     EXPECT_EQ(ScoreTable[2].Name, "");
@@ -78,8 +78,8 @@ TEST_F(ScoreFileTest, ALongerFileLoadsItsFirstTenRecordsAndIsSavedAtTwoHundredBy
     std::string bytes = DefaultTableBytes();
     bytes.replace(1, 6, "Winner");
     WriteFile(ScoreFileName, bytes + Record("eleventh", 99999));
-    std::string error;
-    ASSERT_TRUE(LoadScoreTable(error));
+    std::string error, notice;
+    ASSERT_TRUE(LoadScoreTable(error, notice));
     EXPECT_EQ(ScoreTable[1].Name, "Winner");
     EXPECT_EQ(ScoreTable[10].Name, "Tank10");
     SaveScoreTable();
@@ -87,8 +87,8 @@ TEST_F(ScoreFileTest, ALongerFileLoadsItsFirstTenRecordsAndIsSavedAtTwoHundredBy
 }
 
 TEST_F(ScoreFileTest, NoFileKeepsTheDefaultTable) {
-    std::string error;
-    EXPECT_TRUE(LoadScoreTable(error));
+    std::string error, notice;
+    EXPECT_TRUE(LoadScoreTable(error, notice));
     EXPECT_EQ(ScoreTable[1].Name, "Tank 1");
     EXPECT_EQ(ScoreTable[10].Score, 1000);
     EXPECT_TRUE(FolderEntries().empty());
@@ -99,8 +99,8 @@ TEST_F(ScoreFileTest, AShortFileIsReportedByNameAndLeftAsItIs) {
         std::string bytes = DefaultTableBytes().substr(0, size);
         if (size >= 7) bytes.replace(1, 6, "Broken");
         WriteFile(ScoreFileName, bytes);
-        std::string error;
-        EXPECT_FALSE(LoadScoreTable(error)) << size;
+        std::string error, notice;
+        EXPECT_FALSE(LoadScoreTable(error, notice)) << size;
         EXPECT_NE(error.find(ScoreFileName), std::string::npos) << error;
         EXPECT_NE(error.find(std::to_string(size) + " bytes"), std::string::npos) << error;
         EXPECT_NE(error.find("200"), std::string::npos) << error;

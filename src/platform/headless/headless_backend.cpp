@@ -6,15 +6,17 @@
 // used up and the program waits for input, that counts as closing the window.
 #include "platform/headless/headless_backend.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "platform/devices.h"
 #include "platform/headless/script.h"
 #include "platform/input_state.h"
+#include "platform/regular_file.h"
 #include "platform/snapshot.h"
 
 namespace platform {
@@ -27,6 +29,11 @@ constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
 // Every reading of the clock lets this much virtual time pass.
 constexpr int64_t ClockReadStepMicroseconds = 10;
 constexpr int64_t FramesPerSecond = 60;
+// A program that only polls for input (a demonstration, the repeats of a
+// held button) never waits for it; once the script is used up, such a
+// program runs on for this much virtual time, enough to see the last event,
+// then the end of the script counts as closing the window for it too.
+constexpr int64_t PollingAfterScriptMicroseconds = 1000000;
 
 // "HH:MM:SS" as microseconds since midnight; false when it is no time.
 bool ParseClock(const std::string& text, int64_t& microseconds) {
@@ -50,10 +57,20 @@ public:
           snapshotFolder_(options.snapshotFolder),
           openFailure_(options.openFailure),
           toneNeedsAudio_(options.toneNeedsAudio),
-          speakerLog_(speakerLog) {}
+          speakerLog_(speakerLog),
+          speakerLogPath_(options.speakerLogPath) {}
 
+    // The farewell's clicks come after Close; the log's last bytes reach the
+    // file here, and a run whose log is lost has failed.
     ~HeadlessBackend() override {
-        if (speakerLog_) std::fclose(speakerLog_);
+        if (!speakerLog_) return;
+        bool closed = std::fclose(speakerLog_) == 0;
+        speakerLog_ = nullptr;
+        if (!closed || speakerLogFailed_) {
+            ReportSpeakerLogFailure();
+            std::fflush(nullptr);
+            std::_Exit(2);
+        }
     }
 
     bool Open(std::string& error) override {
@@ -65,7 +82,15 @@ public:
     }
 
     void Close() override {
-        if (speakerLog_) std::fflush(speakerLog_);
+        if (!speakerLog_) return;
+        if (std::fflush(speakerLog_) != 0) speakerLogFailed_ = true;
+        if (speakerLogFailed_) {
+            // The lucky shots are saved by now; the run has failed all the same.
+            ReportSpeakerLogFailure();
+            std::fclose(speakerLog_);
+            speakerLog_ = nullptr;
+            std::exit(2);
+        }
     }
 
     int64_t Now() override {
@@ -83,7 +108,14 @@ public:
         elapsed_ = (frame * 1000000 + FramesPerSecond - 1) / FramesPerSecond;
     }
 
-    void Pump() override { TakeEvents(); }
+    void Pump() override {
+        TakeEvents();
+        bool onlyPolling = Unattended() || Mouse().buttons != 0;
+        if (onlyPolling && next_ >= events_.size() &&
+            elapsed_ - scriptUsedUpAt_ >= PollingAfterScriptMicroseconds) {
+            RequestQuit();
+        }
+    }
 
     void WaitForInput() override {
         // Whatever arrived, the program looks at it before time passes.
@@ -121,11 +153,13 @@ private:
             if (!TakeEvent(event)) break;
             ++next_;
             took = true;
+            if (next_ == events_.size()) scriptUsedUpAt_ = elapsed_;
             if (event.kind == headless::EventPress || event.kind == headless::EventRelease) {
                 // A wait right after the change still counts from now.
                 if (next_ < events_.size() && events_[next_].kind == headless::EventWait &&
                     TakeEvent(events_[next_])) {
                     ++next_;
+                    if (next_ == events_.size()) scriptUsedUpAt_ = elapsed_;
                 }
                 break;
             }
@@ -177,13 +211,21 @@ private:
         }
     }
 
+    // A write that fails is remembered, not fatal at once: the game goes on
+    // to its end so the lucky shots are saved, and the run fails there.
     void LogSpeaker(const std::string& what) {
-        if (!speakerLog_) return;
+        if (!speakerLog_ || speakerLogFailed_) return;
         long long ms = elapsed_ / 1000;
         if (std::fprintf(speakerLog_, "%lld %s\n", ms, what.c_str()) < 0) {
-            std::fprintf(stderr, "boomvale: cannot write the speaker log\n");
-            std::exit(2);
+            speakerLogFailed_ = true;
+            speakerLogErrno_ = errno;
         }
+    }
+
+    void ReportSpeakerLogFailure() {
+        if (speakerLogErrno_ == 0) speakerLogErrno_ = errno;
+        std::fprintf(stderr, "boomvale: cannot write the speaker log \"%s\": %s\n",
+                     EscapedText(speakerLogPath_).c_str(), std::strerror(speakerLogErrno_));
     }
 
     int64_t startOfDay_;
@@ -197,17 +239,11 @@ private:
     bool toneNeedsAudio_;
     bool audioOpen_ = false;
     std::FILE* speakerLog_;
+    std::string speakerLogPath_;
+    bool speakerLogFailed_ = false;
+    int speakerLogErrno_ = 0;
+    int64_t scriptUsedUpAt_ = 0;  // virtual time the last event was taken
 };
-
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return false;
-    text = content.str();
-    return true;
-}
 
 }  // namespace
 
@@ -246,8 +282,10 @@ std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error) 
     options.toneNeedsAudio = true;
     if (const char* input = env("BOOMVALE_INPUT"); input && *input) {
         options.scriptName = input;
-        if (!ReadWholeFile(input, options.script)) {
-            error = "cannot read the input script \"" + std::string(input) + "\"";
+        std::string reason;
+        if (ReadRegularFile(input, LargestReadableFile, options.script, reason) != ReadDone) {
+            if (reason.empty()) reason = "there is no such file";
+            error = "cannot read the input script \"" + EscapedText(input) + "\": " + reason;
             return nullptr;
         }
     }

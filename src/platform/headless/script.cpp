@@ -8,6 +8,7 @@
 
 #include "platform/bios_keys.h"
 #include "platform/codepage.h"
+#include "platform/regular_file.h"
 
 namespace platform::headless {
 
@@ -25,7 +26,18 @@ bool SameName(const std::string& a, const std::string& b) {
            });
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The carriage return, form feed and vertical tab that converted files
+// carry: blanks between and around words, but never typed.
+bool IsLineBreakLike(char c) { return c == '\r' || c == '\f' || c == '\v'; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || IsLineBreakLike(c); }
+
+// Any other control character (a NUL first of all) has no place in a script:
+// in a file name it would cut the name short.
+bool IsStrayControl(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return (byte < 32 || byte == 127) && !IsBlank(c);
+}
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -36,9 +48,13 @@ std::string Trim(const std::string& s) {
 
 std::vector<std::string> Words(const std::string& s) {
     std::vector<std::string> words;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w) words.push_back(w);
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsBlank(s[i])) ++i;
+        size_t start = i;
+        while (i < s.size() && !IsBlank(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
     return words;
 }
 
@@ -76,15 +92,25 @@ bool ParseLine(const std::string& raw, int lineNumber, std::vector<ScriptEvent>&
                std::string& reason) {
     std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') return true;
+    if (std::any_of(line.begin(), line.end(), IsStrayControl)) {
+        reason = "the line holds a control character";
+        return false;
+    }
     std::vector<std::string> words = Words(line);
     const std::string& command = words[0];
     ScriptEvent event{};
     event.line = lineNumber;
 
     if (command == "text") {
-        // The rest of the line after one blank, inner and outer blanks kept.
-        size_t start = raw.find_first_not_of(" \t") + 5;
+        // The rest of the line after one blank, inner and outer blanks kept;
+        // a line end's carriage return (or form feed) is no character to type.
+        size_t start = static_cast<size_t>(std::find_if_not(raw.begin(), raw.end(), IsBlank) - raw.begin()) + 5;
         std::string rest = raw.size() > start ? raw.substr(start) : "";
+        while (!rest.empty() && IsLineBreakLike(rest.back())) rest.pop_back();
+        if (std::any_of(rest.begin(), rest.end(), IsLineBreakLike)) {
+            reason = "the text holds a control character";
+            return false;
+        }
         if (rest.empty()) {
             reason = "text needs the characters to type";
             return false;
@@ -216,7 +242,8 @@ bool ParseScript(const std::string& text, const std::string& fileName,
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         std::string reason;
         if (!ParseLine(raw, lineNumber, events, reason)) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": " + reason + ": \"" + raw + "\"";
+            error = fileName + ":" + std::to_string(lineNumber) + ": " + reason + ": \"" +
+                    EscapedText(raw) + "\"";
             events.clear();
             return false;
         }
