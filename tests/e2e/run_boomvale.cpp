@@ -26,6 +26,8 @@ namespace {
 
 // A run that has not ended by then hangs; it is killed so the test fails.
 constexpr unsigned RunTimeLimitSeconds = 60;
+// The user and group id of nobody.
+constexpr unsigned NobodyId = 65534;
 
 std::vector<std::string> ChildEnvironment(const RunOptions& options) {
     std::vector<std::string> environment;
@@ -131,6 +133,8 @@ int StartBoomvale(const std::string& folder, const RunOptions& options) {
             rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.withoutPrivileges && geteuid() == 0 && (setgid(NobodyId) != 0 || setuid(NobodyId) != 0))
+            _exit(127);
         alarm(RunTimeLimitSeconds);
         if (outer >= 0) close(outer);
         execve(argvPointers[0], argvPointers.data(), envPointers.data());

@@ -33,6 +33,9 @@ struct RunOptions {
     // Above 0: stdout is a terminal of this many columns (a pseudo-terminal
     // that passes the bytes through unchanged), read into the captured file.
     int terminalColumns = 0;
+    // Runs as the unprivileged user nobody when started by the superuser,
+    // so that permissions hold.
+    bool withoutPrivileges = false;
 };
 
 // A fresh, empty folder for one test.
