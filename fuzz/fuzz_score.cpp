@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/files.h"
+#include "core/score_file.h"
 #include "core/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

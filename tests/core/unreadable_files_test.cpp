@@ -10,7 +10,8 @@
 #include <string>
 
 #include "core/file_access.h"
-#include "core/files.h"
+#include "core/score_file.h"
+#include "core/settings_file.h"
 #include "core/state.h"
 #include "platform/regular_file.h"
 #include "support/file_test_support.h"
@@ -167,7 +168,8 @@ TEST_F(UnreadableFileTest, LeftoversOfAKilledSaveGoOthersStay) {
     make("Boomvale.sco.abcdefg", 3600);
     make("Boomvale.scoXabcdef", 3600);
     fs::create_directory("Boomvale.ini.folder");
-    RemoveLeftoverSaves();
+    RemoveLeftoverTemporaries(SettingsFileName);
+    RemoveLeftoverTemporaries(ScoreFileName);
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"Boomvale.ini.folder", "Boomvale.sco.a-b_c.",
                                                          "Boomvale.sco.abcdefg", "Boomvale.sco.young1",
                                                          "Boomvale.scoXabcdef"}));
