@@ -151,6 +151,14 @@ TEST_F(ShopPass, APressOverAShownPriceBuysAtOnceFromTheStartBar) {
     EXPECT_EQ(got.money, 2000);
 }
 
+TEST_F(ShopPass, APressWithTheMouseSwitchedOffGoesToTheBuyMenu) {
+    // No zone answers while the mouse is off: a press anywhere, even on the
+    // start bar, gives the buy menu the focus on item 1.
+    Outcome got = RunAliceShop(ClickOnStartBar() + Keys({"Enter", "Esc", "Enter"}), 1000, 0, false);
+    EXPECT_EQ(got.grenades, 100);
+    EXPECT_EQ(got.money, 0);
+}
+
 TEST_F(ShopPass, APressAboveTheFirstItemChoosesTheFirstRow) {
     // Rows 65..69 belong to the buy menu's zone but lie above its first row.
     for (int y : {65, 69, 96, 121}) {
