@@ -114,6 +114,24 @@ TEST(HostileScriptTest, AButtonHeldAtTheEndEndsTheRunLikeAnyEndOfScript) {
     }
 }
 
+// A key during a battle ends the demonstration there and then; the script's
+// long wait after it is never reached.
+TEST(HostileScriptTest, AKeyDuringADemonstrationsBattleEndsIt) {
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options = e2e::Headless(folder, "wait 30000\nkey x\nwait 600000\n");
+    options.arguments = {"D"};
+    options.environment["BOOMVALE_SPEAKER_LOG"] = folder + "-output/speaker.log";
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u);
+    std::string log = e2e::ReadFile(folder + "-output/speaker.log");
+    ASSERT_FALSE(log.empty());
+    size_t lastLine = log.rfind('\n', log.size() - 2);
+    long lastMilliseconds = std::stol(log.substr(lastLine == std::string::npos ? 0 : lastLine + 1));
+    EXPECT_GT(lastMilliseconds, 30000);
+    EXPECT_LT(lastMilliseconds, 60000) << "the demonstration ends soon after the key";
+}
+
 TEST(HostileScriptTest, ADemonstrationEndsWithTheScript) {
     const std::string scripts[] = {"", "wait 3000\nkey x\n", "wait 100\nclick 10 10 left\n"};
     for (const std::string& script : scripts) {
