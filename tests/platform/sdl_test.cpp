@@ -484,3 +484,45 @@ TEST_F(SdlBackendTest, WaitingForInputEndsWhenAHeldReleaseFallsDue) {
     }
     EXPECT_EQ(buttons, 0);
 }
+
+namespace {
+
+// The pointer is held only while the window has the focus and the game shows
+// its cursor (a hide for drawing is bridged for a second); a lost focus lets
+// it go at once, and BOOMVALE_GRAB=0 never holds it.
+TEST_F(SdlBackendTest, ThePointerIsHeldOnlyWithTheFocusAndTheCursorOn) {
+    struct Step {
+        const char* what;
+        bool cursor, focused;
+        int64_t atUs;
+        bool held;
+    };
+    const Step steps[] = {
+        {"cursor off", false, true, 0, false},
+        {"cursor on, no focus", true, false, 10, false},
+        {"cursor on with the focus", true, true, 20, true},
+        {"cursor hidden a moment", false, true, 500000, true},
+        {"cursor hidden for a second", false, true, 1000020, false},
+        {"cursor on again", true, true, 1100000, true},
+        {"focus gone", true, false, 1200000, false},
+    };
+    platform::SdlMouse mouse;
+    for (const Step& step : steps) {
+        if (step.cursor && !Mouse().cursorShown) platform::MouseShow();
+        if (!step.cursor && Mouse().cursorShown) platform::MouseHide();
+        mouse.UpdateCapture(step.focused, step.atUs);
+        EXPECT_EQ(mouse.IsCaptured(), step.held) << step.what;
+    }
+    mouse.UpdateCapture(true, 1300000);
+    ASSERT_TRUE(mouse.IsCaptured());
+    mouse.FocusLost();
+    EXPECT_FALSE(mouse.IsCaptured()) << "let go when the focus goes";
+
+    setenv("BOOMVALE_GRAB", "0", 1);
+    platform::SdlMouse free;
+    unsetenv("BOOMVALE_GRAB");
+    free.UpdateCapture(true, 0);
+    EXPECT_FALSE(free.IsCaptured());
+}
+
+}  // namespace
