@@ -46,6 +46,13 @@ bool DriverAskedFor(const char* driver) {
     return list.find(std::string(",") + driver + ",") != std::string::npos;
 }
 
+// Microseconds of the wall clock, for the present log.
+int64_t WallUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override { Shutdown(); }
@@ -135,13 +142,14 @@ bool SdlBackend::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_ShowCursor(SDL_DISABLE);  // the driver draws its own cursor
-    SDL_StartTextInput();
     if (const char* log = std::getenv("BOOMVALE_PRESENT_LOG"); log && *log && !presentLog_) {
         presentLog_ = std::fopen(log, "w");
         if (presentLog_) setvbuf(presentLog_, nullptr, _IOLBF, 0);
+        // The window shows by now: SDL waits until it is mapped.
+        if (presentLog_) std::fprintf(presentLog_, "%lld mapped\n", static_cast<long long>(WallUs()));
     }
-    OpenSpeaker();
+    SDL_ShowCursor(SDL_DISABLE);  // the driver draws its own cursor
+    SDL_StartTextInput();
     open_ = true;
     lastFrameTick_ = -1;
     PresentIfDue();
@@ -149,7 +157,7 @@ bool SdlBackend::Open(std::string& error) {
 }
 
 void SdlBackend::OpenSpeaker() {
-    if (speakerTried_) return;
+    if (speakerTried_ || !open_) return;
     speakerTried_ = true;
     if (const char* log = std::getenv("BOOMVALE_SPEAKER_LOG"); log && *log) {
         speakerLog_ = std::fopen(log, "w");
@@ -181,11 +189,13 @@ void SdlBackend::Shutdown() {
 }
 
 void SdlBackend::SpeakerOn(unsigned hz) {
+    if (open_) OpenSpeaker();
     speaker_.On(hz);
     LogSpeaker(std::to_string(hz).c_str());
 }
 
 void SdlBackend::SpeakerOff() {
+    if (open_) OpenSpeaker();
     speaker_.Off();
     LogSpeaker("off");
 }
@@ -196,9 +206,7 @@ void SdlBackend::SpeakerOff() {
 void SdlBackend::LogPresent(int64_t startUs, int rows) {
     if (!presentLog_) return;
     int64_t tookUs = pacing_.SteadyUs() - startUs;
-    auto wall = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    std::fprintf(presentLog_, "%lld %lld %d\n", static_cast<long long>(wall.count()),
+    std::fprintf(presentLog_, "%lld %lld %d\n", static_cast<long long>(WallUs()),
                  static_cast<long long>(tookUs), rows);
 }
 
@@ -256,6 +264,10 @@ void SdlBackend::WaitForInput() {
         return;
     }
     PresentIfDue();
+    // The sound device is opened when the program first waits for the
+    // player (or at its first tone, if that comes sooner): the first screen
+    // shows without waiting for the sound servers to answer.
+    OpenSpeaker();
     if (buttonChanged_) return;  // the program has not seen that change yet
     // Nothing to show: sleep until an event comes (a key, the mouse, the
     // window shown again), or the pointer is to be let go; a picture that
