@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (platform::Cp437FromUtf8(platform::Utf8FromCp437(bytes)) != bytes) std::abort();
     std::string decoded = platform::Cp437FromUtf8(bytes);
     if (decoded.size() > bytes.size()) std::abort();
-    for (unsigned char byte : bytes) {
+    for (char c : bytes) {
+        auto byte = static_cast<uint8_t>(c);
         int back = platform::Cp437FromUnicode(platform::UnicodeFromCp437(byte));
         if (back != byte) std::abort();
         (void)platform::Utf8Glyph(byte);
