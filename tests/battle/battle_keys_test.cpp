@@ -85,6 +85,53 @@ INSTANTIATE_TEST_SUITE_P(HumanKeys, WeaponKeyTest,
                                            WeaponCase{"Tab", 9, 1}, WeaponCase{"ShiftTab", 9, 4},
                                            WeaponCase{"ShiftTab", 4, 1}, WeaponCase{"ShiftTab", 1, 9}));
 
+// The speaker while a key acts: 300 Hz for a weapon change, the I and W
+// sweeps with no angle tone after them, the tone of the requested angle or
+// power for the single steps; nothing but the silencing without SoundFx.
+struct ToneCase {
+    const char* key;
+    int16_t angle, power;
+    std::vector<int> tones;  // what the speaker plays; 0 is off
+};
+
+class KeyToneTest : public ::testing::TestWithParam<ToneCase> {};
+
+TEST_P(KeyToneTest, TheKeySoundsItsTone) {
+    const ToneCase& c = GetParam();
+    for (int fx : {1, 0}) {
+        StartRound(AfterSetUp + "key " + c.key + "\n");
+        BattleTurn turn = SetUpRound();
+        PlayerRecord& player = Players[turn.ActivePlayer];
+        player.Men = 60;
+        player.Ammo[4] = 1;
+        SetAngle(c.angle, false);
+        SetPower(c.power, false);
+        SoundFx = static_cast<uint8_t>(fx);
+        platform::WaitForInput();
+        roundtest::watcher->tones.clear();
+        PlayTurnPass(turn);
+        std::vector<int> heard = roundtest::TonesHeard();
+        if (fx == 1) {
+            EXPECT_EQ(heard, c.tones) << c.key;
+        } else {
+            EXPECT_TRUE(heard.empty()) << c.key << " without SoundFx";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HumanKeys, KeyToneTest,
+    ::testing::Values(ToneCase{"Tab", 45, 300, {300, 0}}, ToneCase{"ShiftTab", 45, 300, {300, 0}},
+                      ToneCase{"I", 30, 300, roundtest::SweepTones(300, 600, 10)},
+                      ToneCase{"W", 30, 300, roundtest::SweepTones(600, 300, 5)},
+                      ToneCase{"Up", 45, 300, {401, 0}}, ToneCase{"Down", 45, 300, {399, 0}},
+                      ToneCase{"PgUp", 45, 550, {750, 0}}, ToneCase{"PgDn", 45, 50, {50, 0}},
+                      ToneCase{"Home", 45, 300, {700, 0}}, ToneCase{"End", 45, 300, {350, 0}},
+                      ToneCase{"Left", 45, 300, {456, 0}}, ToneCase{"Right", 100, 300, {491, 0}},
+                      ToneCase{"Ins", 150, 300, {410, 0}}, ToneCase{"Del", 100, 300, {465, 0}},
+                      ToneCase{"x", 45, 300, {}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.key); });
+
 TEST(HumanKeys, EnterFires) {
     StartRound(AfterSetUp + "key Enter\n");
     BattleTurn turn = SetUpRound();
@@ -185,6 +232,39 @@ TEST(KeysForEverybody, F1DuringAComputerTurnShowsTheHelpAndTheComputerFiresAfter
     int16_t held = 0;
     for (int w = 1; w <= WeaponCount; ++w) held = static_cast<int16_t>(held + Players[computer].Ammo[w]);
     EXPECT_EQ(held, 19) << "the computer fired in the same pass";
+}
+
+class PageCursorTest : public ::testing::TestWithParam<const char*> {};
+
+// With the mouse panel up, the cursor is off while a page covers the top bar
+// and on again over the panel that comes back.
+TEST_P(PageCursorTest, TheCursorIsOffWhileThePageIsUp) {
+    StartRound(AfterSetUp + "key " + GetParam() + "\n");
+    MousePanelWanted = 1;
+    BattleTurn turn = SetUpRound();
+    ASSERT_TRUE(MouseActive);
+    platform::WaitForInput();
+    int64_t start = roundtest::Milliseconds();
+    roundtest::watcher->sleepsWithCursor = 0;
+    PlayTurnPass(turn);
+    EXPECT_GT(roundtest::Milliseconds() - start, 2000) << "the page had its time";
+    EXPECT_EQ(roundtest::watcher->sleepsWithCursor, 0);
+    EXPECT_TRUE(MouseActive);
+    EXPECT_EQ(MousePanelShown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysForEverybody, PageCursorTest, ::testing::Values("F1", "Space", "1", "2", "A", "L"));
+
+TEST(KeysForEverybody, AComputerDoesNotFireInThePassInWhichTheGameWasLeft) {
+    StartRound(AfterSetUp + "key Esc\nwait 100\nkey Up\nkey Enter\n");
+    for (int p = 1; p <= 2; ++p) Players[p].Human = 0;
+    BattleTurn turn = SetUpRound();
+    int computer = turn.ActivePlayer;
+    PassWithInput(turn);
+    EXPECT_TRUE(turn.LeaveGame);
+    EXPECT_EQ(QuitMatch, 0);
+    EXPECT_EQ(turn.ActivePlayer, computer);
+    for (int p = 1; p <= 2; ++p) EXPECT_EQ(Players[p].Ammo[1], 20) << "nobody fired";
 }
 
 TEST(KeysForEverybody, EscAnsweredNoRedrawsThePanelAndTheGameGoesOn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/round_fixture.h"
 
@@ -104,6 +105,46 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"preset_power", 74, 45, 45, 300, 45, 250, 1, 20},
                       PanelCase{"weapon_box", 349, 42, 45, 300, 45, 300, 3, 20},
                       PanelCase{"empty_weapon_box", 387, 42, 45, 300, 45, 300, 1, 20}),
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
+
+// The speaker while a panel button acts: 300 Hz while a weapon box is
+// pressed in, the I and W sweeps with no angle tone after them, the tone of
+// the requested angle or power for the single steps.
+struct PanelToneCase {
+    const char* what;
+    int x, y;
+    std::vector<int> tones;  // what the speaker plays; 0 is off
+};
+
+class PanelToneTest : public ::testing::TestWithParam<PanelToneCase> {};
+
+TEST_P(PanelToneTest, TheButtonSoundsItsTone) {
+    const PanelToneCase& c = GetParam();
+    StartRound(AfterSetUp + Click(c.x, c.y));
+    MousePanelWanted = 1;
+    BattleTurn turn = SetUpRound();
+    PlayerRecord& player = Players[turn.ActivePlayer];
+    player.Men = 60;
+    player.Ammo[3] = 2;
+    SetAngle(30, false);
+    SetPower(300, false);
+    ShowWeaponPanel(static_cast<uint8_t>(turn.ActivePlayer));
+    SoundFx = 1;
+    platform::WaitForInput();
+    roundtest::watcher->tones.clear();
+    PlayTurnPass(turn);
+    EXPECT_EQ(roundtest::TonesHeard(), c.tones);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThePanel, PanelToneTest,
+    ::testing::Values(PanelToneCase{"weapon_box", 349, 42, {300, 0}},
+                      PanelToneCase{"mirror", 65, 22, roundtest::SweepTones(300, 600, 10)},
+                      PanelToneCase{"diagonal", 83, 22, roundtest::SweepTones(600, 300, 5)},
+                      PanelToneCase{"angle_up", 140, 30, {441, 0}}, PanelToneCase{"angle_down", 237, 30, {439, 0}},
+                      PanelToneCase{"power_up", 110, 23, {401, 0}}, PanelToneCase{"power_down", 110, 43, {399, 0}},
+                      PanelToneCase{"full_power", 74, 33, {700, 0}},
+                      PanelToneCase{"preset_power", 74, 45, {350, 0}}),
     [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(ThePanel, TheRightButtonShowsAndHidesItAndTheWishIsKept) {

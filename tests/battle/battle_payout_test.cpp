@@ -85,6 +85,27 @@ TEST(PayoutRepairs, EveryTankIsRepairedAndUsesUpOneGameOfProtection) {
     EXPECT_EQ(Players[3].Power, 640);
 }
 
+TEST(PayoutRepairs, PlayersOutsideTheMatchAreLeftAlone) {
+    roundtest::StartRound("", 3);
+    TanksAlive = 1;
+    Players[1].Men = 0;
+    Players[2].Men = 0;
+    PlayerRecord& outside = Players[4];
+    outside.Men = 0;
+    outside.Power = 0;
+    outside.Ammo[ItemParachute] = 2;
+    outside.Money = 7;
+    outside.Points = 7;
+    PayOutGame();
+    EXPECT_EQ(Players[3].Points, 2000);
+    EXPECT_EQ(outside.Men, 0);
+    EXPECT_EQ(outside.Power, 0);
+    EXPECT_EQ(outside.Ammo[ItemParachute], 2);
+    EXPECT_EQ(outside.Money, 7);
+    EXPECT_EQ(outside.Points, 7);
+    EXPECT_EQ(outside.Wins, 0);
+}
+
 TEST(PayoutRepairs, TheStandardColoursComeBack) {
     roundtest::StartRound("", 2);
     TanksAlive = 2;

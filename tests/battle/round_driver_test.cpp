@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "battle/battle_payout.h"
 #include "battle/round_fixture.h"
 
 namespace {
@@ -177,18 +179,65 @@ TEST(EndOfAGame, ABattleOfTwoHumansWithOneShotEachEndsWhenBothHaveFired) {
     }
 }
 
-TEST(Demonstration, AnyKeyEndsTheGameAndTheMatchBeforeTheComputerFires) {
-    StartRound(AfterSetUp + "key x\n");
+TEST(EndOfAGame, TwoSurvivorsOfTenFireInAttempt20AndThenShareTheFallensBonus) {
+    StartRound(AfterSetUp + "key Enter\nwait 1000\nkey Enter\nwait 60000\n", 10);
+    BattleTurn turn = SetUpRound();
+    // The outermost tanks are left and fire off the field, away from all.
+    int left = TurnOrder[1];
+    int right = TurnOrder[10];
+    for (int k = 2; k <= 9; ++k) Players[TurnOrder[k]].Men = 0;
+    TanksAlive = 2;
+    AttemptNumber = 20;
+    Wind = 0;
+    WallsThisRound = 0;
+    ASSERT_EQ(turn.ActivePlayer, left);
+    SetAngle(150, false);
+    SetPower(1000, false);
+    platform::WaitForInput();
+    PlayTurnPass(turn);
+    ASSERT_EQ(turn.ActivePlayer, right) << "the destroyed tanks are passed over";
+    EXPECT_EQ(AttemptNumber, 20);
+    EXPECT_FALSE(BattleIsOver(turn)) << "attempt 20 is played to its end";
+    SetAngle(30, false);
+    SetPower(1000, false);
+    platform::WaitForInput();
+    PlayTurnPass(turn);
+    EXPECT_EQ(AttemptNumber, 21);
+    EXPECT_TRUE(BattleIsOver(turn)) << "no attempt 21";
+    ASSERT_EQ(TanksAlive, 2) << "the shots left the field";
+    PayOutGame();
+    for (int p = 1; p <= 10; ++p) {
+        bool survivor = p == left || p == right;
+        EXPECT_EQ(Players[p].Points, survivor ? 4000 : 0) << "player " << p;
+        EXPECT_EQ(Players[p].Money, survivor ? 4000 : 0) << "player " << p;
+        EXPECT_EQ(Players[p].Wins, 0) << "player " << p;
+        EXPECT_EQ(Players[p].Ammo[1], survivor ? 19 : 20) << "player " << p;
+    }
+}
+
+class DemonstrationKeyTest : public ::testing::TestWithParam<const char*> {};
+
+// Any key, also one that would show a page or ask the question, only ends
+// the game and the match: no page, no question, no shot.
+TEST_P(DemonstrationKeyTest, AnyKeyEndsTheGameAndTheMatchBeforeTheComputerFires) {
+    StartRound(AfterSetUp + "key " + GetParam() + "\n");
     DemoMode = 1;
     for (int p = 1; p <= 2; ++p) Players[p].Human = 0;
     BattleTurn turn = SetUpRound();
     platform::WaitForInput();
+    std::vector<uint8_t> infoBar = roundtest::TopRows();
+    int64_t start = roundtest::Milliseconds();
     PlayTurnPass(turn);
+    EXPECT_LT(roundtest::Milliseconds() - start, 50) << "no page was shown";
+    EXPECT_EQ(roundtest::TopRows(), infoBar) << "the top bar was left alone";
     EXPECT_TRUE(turn.LeaveGame);
     EXPECT_EQ(QuitMatch, 1);
     EXPECT_TRUE(BattleIsOver(turn));
     for (int p = 1; p <= 2; ++p) EXPECT_EQ(Players[p].Ammo[1], 20) << "nobody fired";
 }
+
+INSTANTIATE_TEST_SUITE_P(Demonstration, DemonstrationKeyTest,
+                         ::testing::Values("x", "Esc", "F1", "Space", "1", "A", "L", "Enter"));
 
 TEST(Demonstration, AClickEndsItUnlessTheMouseIsOff) {
     for (int disabled : {0, 1}) {

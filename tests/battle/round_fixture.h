@@ -27,9 +27,10 @@
 
 namespace roundtest {
 
-// Counts how often the program polls and idles, and remembers the most
-// pixels of one colour that the top bar showed while the program let time
-// pass (a page shown during a wait).
+// Counts how often the program polls and idles, remembers the most pixels
+// of one colour that the top bar showed while the program let time pass (a
+// page shown during a wait), counts the waits during which the mouse cursor
+// was on, and logs the speaker (a tone's frequency, 0 for off).
 class WatchingBackend : public testsupport::ForwardingBackend {
 public:
     using ForwardingBackend::ForwardingBackend;
@@ -43,7 +44,16 @@ public:
     }
     void Sleep(int64_t us) override {
         LookAtTopBar();
+        sleepsWithCursor += MouseActive ? 1 : 0;
         inner_->Sleep(us);
+    }
+    void SpeakerOn(unsigned hz) override {
+        tones.push_back(static_cast<int>(hz));
+        inner_->SpeakerOn(hz);
+    }
+    void SpeakerOff() override {
+        tones.push_back(0);
+        inner_->SpeakerOff();
     }
     void LookAtTopBar() {
         if (watchedColour < 0) return;
@@ -57,6 +67,8 @@ public:
     long idles = 0;
     int watchedColour = -1;
     int mostWatched = 0;
+    long sleepsWithCursor = 0;
+    std::vector<int> tones;
 };
 
 inline WatchingBackend* watcher = nullptr;
@@ -124,6 +136,25 @@ inline int TopBarPixels(int colour) {
         for (int x = 4; x <= 635; ++x) count += platform::GetPixel(x, y) == colour;
     }
     return count;
+}
+
+// The tones of a sweep from `from` towards `to`, the last one short of `to`,
+// and the speaker off.
+inline std::vector<int> SweepTones(int from, int to, int step) {
+    std::vector<int> tones;
+    for (int f = from; from < to ? f < to : f > to; f += from < to ? step : -step) tones.push_back(f);
+    tones.push_back(0);
+    return tones;
+}
+
+// The speaker since the watcher's log was last cleared: its tones, each
+// silencing after a tone as 0, silencings with nothing to silence left out.
+inline std::vector<int> TonesHeard() {
+    std::vector<int> heard;
+    for (int hz : watcher->tones) {
+        if (hz != 0 || (!heard.empty() && heard.back() != 0)) heard.push_back(hz);
+    }
+    return heard;
 }
 
 }  // namespace roundtest
