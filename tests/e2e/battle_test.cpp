@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "platform/screen.h"
-#include "platform/snapshot.h"
+#include "picture_text.h"
 #include "run_boomvale.h"
-#include "support/fixture.h"
 #include "support/pictures.h"
-#include "toolkit/graphics.h"
 
 namespace {
 
@@ -36,36 +32,6 @@ std::string DestroyingScript() {
     return script;
 }
 
-// The presented colour of a colour index under the standard palette.
-uint32_t StandardColour(uint8_t colour) {
-    auto level = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-    return 0xFF000000u | level(StandardPalette.Red[colour]) << 16 | level(StandardPalette.Green[colour]) << 8 |
-           level(StandardPalette.Blue[colour]);
-}
-
-// Empty when the picture shows `text` at (x, y) in `colour` of the standard
-// palette: exactly the letter pixels of its cells in that colour.
-std::string TextDifference(const std::vector<uint32_t>& picture, int x, int y, const std::string& text,
-                           uint8_t colour) {
-    testsupport::StartHeadless();
-    SetStandardPalette();
-    platform::SetDrawColour(1);
-    platform::SetTextSize(1);
-    platform::DrawText(x, y, text);
-    uint32_t ink = StandardColour(colour);
-    for (int row = y; row < y + 8; ++row) {
-        for (int col = x; col < x + 8 * static_cast<int>(text.size()); ++col) {
-            bool letter = platform::GetPixel(col, row) == 1;
-            bool inked = picture[static_cast<size_t>(row * 640 + col)] == ink;
-            if (letter != inked) {
-                return "\"" + text + "\": pixel (" + std::to_string(col) + ", " + std::to_string(row) + ") " +
-                       (letter ? "lacks the ink" : "has the ink");
-            }
-        }
-    }
-    return "";
-}
-
 TEST(BattleEndToEndTest, TwoHumansAimFireAndDestroyAndTheRankingsShowTheWin) {
     std::string folder = e2e::FreshTestFolder();
     e2e::WriteFile(folder + "/Boomvale.ini", TwoHumansOneGame);
@@ -80,12 +46,12 @@ TEST(BattleEndToEndTest, TwoHumansAimFireAndDestroyAndTheRankingsShowTheWin) {
     ASSERT_EQ(height, 480);
     // Row 1: B (colour 2) with the win, 5000 for the shot and 1000 for the
     // fallen tank; row 2: A (colour 1) without.
-    EXPECT_EQ(TextDifference(rankings, 77, 75, "B", 2), "");
-    EXPECT_EQ(TextDifference(rankings, 400, 75, " 1 Win", 6), "");
-    EXPECT_EQ(TextDifference(rankings, 480, 75, "  6000 Points", 6), "");
-    EXPECT_EQ(TextDifference(rankings, 77, 95, "A", 1), "");
-    EXPECT_EQ(TextDifference(rankings, 400, 95, " 0 Wins", 6), "");
-    EXPECT_EQ(TextDifference(rankings, 480, 95, "     0 Points", 6), "");
+    EXPECT_EQ(e2e::TextDifference(rankings, 77, 75, "B", 2), "");
+    EXPECT_EQ(e2e::TextDifference(rankings, 400, 75, " 1 Win", 6), "");
+    EXPECT_EQ(e2e::TextDifference(rankings, 480, 75, "  6000 Points", 6), "");
+    EXPECT_EQ(e2e::TextDifference(rankings, 77, 95, "A", 1), "");
+    EXPECT_EQ(e2e::TextDifference(rankings, 400, 95, " 0 Wins", 6), "");
+    EXPECT_EQ(e2e::TextDifference(rankings, 480, 95, "     0 Points", 6), "");
     // The shot took all of A's 100 men: 5000, a lucky shot in the saved table.
     std::string scores = e2e::ReadFile(folder + "/Boomvale.sco");
     ASSERT_EQ(scores.size(), 200u);

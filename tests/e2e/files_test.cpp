@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "picture_text.h"
 #include "run_boomvale.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -120,10 +123,20 @@ TEST(FilesEndToEndTest, AMatchOf255GamesEnds) {
     // left after 30 seconds with Esc and "I think so." (the rankings of the
     // game before wait their five seconds within that time); then the
     // question for a new match, where the script is used up.
+    // A second after the last battle the screen shows the rankings after the
+    // last game, under the question.
     std::string script = "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
     for (int game = 1; game <= 255; ++game) script += "wait 30000\nkey Esc\nwait 100\nkey Up\nkey Enter\n";
-    e2e::RunResult run = e2e::RunBoomvale(folder, e2e::Headless(folder, script));
+    script += "wait 1000\nsnap last\n";
+    e2e::RunOptions options = e2e::Headless(folder, script);
+    options.environment["BOOMVALE_SNAPSHOTS"] = folder;
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    int width = 0, height = 0;
+    std::vector<uint32_t> last = testsupport::ReadPng(folder + "/last.png", width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 480);
+    EXPECT_EQ(e2e::TextDifference(last, 50, 20, "Rankings after 255 of 255 Games", 1, 2), "");
     // 255 battles of 30.1 seconds each: 7675.5 seconds and the setup.
     EXPECT_NE(e2e::WithoutTypewriterBlocks(run.out).find("You played 2 hours,  7 minutes"),
               std::string::npos)
