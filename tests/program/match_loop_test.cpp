@@ -53,6 +53,32 @@ TEST_F(MatchLoopTest, AMatchWithoutGamesGoesFromTheSetupToTheQuestion) {
     EXPECT_FALSE(platform::KeyWaiting()) << "the question read the answer";
 }
 
+TEST_F(MatchLoopTest, AGameInWhichNobodyHoldsAWeaponHasNoBattle) {
+    // Two computer players without money and with parachutes only: the shop
+    // sells them nothing, and each game goes from the shop to the rankings.
+    Start("wait 20000\n");
+    GamesPerMatch = 2;
+    for (int p = 1; p <= 2; ++p) {
+        PlayerRecord& player = Players[p];
+        player.Human = 0;
+        player.Men = 100;
+        for (int16_t& units : player.Ammo) units = 0;
+        player.Ammo[ItemParachute] = 3;
+        player.Money = 0;
+        player.Points = 70;
+        player.Wins = 1;
+    }
+    PlayMatchGames();
+    EXPECT_EQ(GameNumber, 2);
+    for (int p = 1; p <= 2; ++p) {
+        const PlayerRecord& player = Players[p];
+        EXPECT_EQ(player.Ammo[ItemParachute], 3) << "no game's end used one up";
+        EXPECT_EQ(player.Points, 70);
+        EXPECT_EQ(player.Wins, 1);
+        EXPECT_EQ(player.Money, 0);
+    }
+}
+
 TEST_F(MatchLoopTest, EscOnTheRankingsEndsTheMatchAfterThatGame) {
     // The rankings of game 1 wait five seconds for a key; Esc comes after three.
     Start(std::string(StartMatch) + LeaveBattle + "wait 3000\nkey Esc\n" + AnswerNo);
@@ -92,10 +118,11 @@ TEST_F(MatchLoopTest, TheDemonstrationEndsWhenAKeyAsksToQuit) {
     EXPECT_EXIT(
         {
             alarm(10);
-            // The key comes once the tanks have landed and the title notice
-            // of the first game (which drops keys) is gone; it comes again
-            // every two seconds, since the computers' purchases make later
-            // openings (parachute landings, which drop keys too) longer.
+            // The key comes about when the tanks have landed and the title
+            // notice of the first game is gone; it comes again every two
+            // seconds, since the tanks' landing at the start of every game,
+            // the title notice and a lucky shot's table all drop the keys
+            // pressed while they last.
             std::string script = "wait 10000\n";
             for (int i = 0; i < 10; ++i) script += "key Esc\nwait 2000\n";
             Start(script);
