@@ -11,7 +11,7 @@ namespace {
 // Launched at 45 degrees with speed v, a shot has dropped g x^2 / v^2 - x
 // below its launch height after x pixels; to have dropped by h at the
 // distance d it needs v = sqrt(g d^2 / (d + h)). `fall` is d + h, positive.
-double ArcSpeed(double d, double fall) { return std::sqrt(Gravity * d * d / fall); }
+double ArcSpeed(double d, double fall) { return std::sqrt(Gravity * (d * d) / fall); }
 
 // The horizontal distance from the launch point to player t, with its error.
 double ArcDistance(int p, int t, double spread) {

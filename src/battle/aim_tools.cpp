@@ -4,12 +4,15 @@
 #include "core/state.h"
 #include "field/tanks.h"
 #include "platform/random.h"
-#include "weapons/shot_flight.h"
 
 namespace {
 
 // Degrees per radian, to the precision the aiming tables were made with.
 constexpr double DegreesPerRadian = 57.29578;
+// Power per unit of launch speed: the flight's 1 / PowerScale to seven
+// places. Kept as this literal: where the speed times it lies just below a
+// half, the exact inverse would round the other way.
+constexpr double PowerPerSpeed = 333.3333;
 
 }  // namespace
 
@@ -34,7 +37,7 @@ int MaxPower(int p) { return 10 * Players[p].Men; }
 
 int16_t PowerForSpeed(int p, double v) {
     // Compared before rounding, so a huge speed never reaches the conversion.
-    const double power = v / PowerScale;
+    const double power = PowerPerSpeed * v;
     if (power >= MaxPower(p)) return static_cast<int16_t>(MaxPower(p));
     return static_cast<int16_t>(RoundToInt(power));
 }

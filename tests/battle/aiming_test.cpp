@@ -134,6 +134,67 @@ TEST_F(AimingTest, PingPongComesDownToTheBottomRowAtTheTarget) {
     EXPECT_GT(powers.size(), 5u);
 }
 
+// The power is the launch speed times 333.3333. Where that lands just below
+// a half, the exact inverse of the power scale would round up: D = 45 and
+// S = D + H = 176 give a speed of exactly 45 / 400, and 333.3333 x 45 / 400
+// is 37.4999963, so the power is 37, not 38 (likewise 7, not 8, for D = 9).
+TEST_F(AimingTest, PowerIsTheSpeedTimes333Point3333) {
+    struct Case {
+        bool pingPong;
+        int shooterY, targetX, targetY, power, angle;
+    };
+    const Case cases[] = {
+        {false, 300, 256, 420, 37, 45}, {false, 300, 144, 420, 37, 135},
+        {false, 300, 220, 456, 7, 45},  {true, 360, 256, 300, 37, 45},
+        {true, 360, 144, 300, 37, 135}, {true, 324, 220, 100, 7, 45},
+    };
+    BattleErrorRate = 0;  // no error for the Ping Pong Rook
+    for (const Case& c : cases) {
+        PlaceTank(1, 200, c.shooterY);
+        Players[1].Ammo[2] = 1;
+        Players[1].Ammo[5] = 1;
+        PlaceTank(2, c.targetX, c.targetY);
+        if (c.pingPong) {
+            AimPingPong(1, 2);
+        } else {
+            BattleErrorRate = NoError;
+            AimArc(1, 2);
+            BattleErrorRate = 0;
+        }
+        EXPECT_EQ(Players[1].Power, c.power) << c.pingPong << " -> " << c.targetX << ", " << c.targetY;
+        EXPECT_EQ(Players[1].Angle, c.angle) << c.pingPong << " -> " << c.targetX;
+    }
+}
+
+// With an error rate of 0 the Ping Pong Rook aims without error, while the
+// arc and the straight shot still carry AimError(1), up to 1 percent of the
+// distance: at D = 289 the arc's power is 184.46 without error and spreads
+// over 183.51 to 185.42 (184 or 185); the straight shot at 305 rows over 300
+// columns is 45.47 degrees and turns 45 or 46, at 300 rows exactly 45 and
+// stays there (45 +- 0.29).
+TEST_F(AimingTest, RateZeroLeavesOnePercentErrorButNoneForThePingPong) {
+    BattleErrorRate = 0;
+    Players[1].Ammo[5] = 1;
+    std::set<int> pingPong, arc, straight, diagonal;
+    for (int i = 0; i < 200; ++i) {
+        PlaceTank(2, 500, 400);
+        AimPingPong(1, 2);
+        pingPong.insert(Players[1].Power);
+        AimArc(1, 2);
+        arc.insert(Players[1].Power);
+        PlaceTank(2, 500, 95);
+        AimStraight(1, 2);
+        straight.insert(Players[1].Angle);
+        PlaceTank(2, 500, 100);
+        AimStraight(1, 2);
+        diagonal.insert(Players[1].Angle);
+    }
+    EXPECT_EQ(pingPong, std::set<int>{164});
+    EXPECT_EQ(arc, (std::set<int>{184, 185}));
+    EXPECT_EQ(straight, (std::set<int>{45, 46}));
+    EXPECT_EQ(diagonal, std::set<int>{45});
+}
+
 TEST_F(AimingTest, StraightShotAnglesAlongTheLineOfSight) {
     struct Case {
         int targetX, targetY, angle;
@@ -213,6 +274,11 @@ TEST_F(AimingTest, NoPowerAboveTenTimesMen) {
                     aim(1, 2);
                     EXPECT_LE(Players[1].Power, 10 * men) << men << ", " << targetX << ", " << targetY;
                     EXPECT_GE(Players[1].Power, 0);
+                    // The straight shots always go at full power, and so does
+                    // every arc of a tank with 1 man (its formula asks more).
+                    if (men == 1 || aim == AimStraight || aim == AimBankShot) {
+                        EXPECT_EQ(Players[1].Power, 10 * men) << men << ", " << targetX << ", " << targetY;
+                    }
                 }
             }
         }
