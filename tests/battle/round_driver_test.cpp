@@ -112,6 +112,19 @@ INSTANTIATE_TEST_SUITE_P(SetUp, MousePanelAtStartTest,
                          ::testing::Values(PanelCase{1, 1, 0, 1}, PanelCase{0, 1, 0, 0}, PanelCase{1, 0, 0, 0},
                                            PanelCase{1, 1, 1, 0}));
 
+TEST(SetUp, AButtonStillHeldIsReleasedBeforeTheFirstTurn) {
+    // The button that left the shop is still down while the tanks land; the
+    // game waits for its release, so it does not fire the first shot.
+    StartRound("press left\nwait 60000\nrelease left\nwait 300000\n");
+    BattleTurn turn = SetUpRound();
+    EXPECT_FALSE(MouseButtonDown());
+    EXPECT_GE(roundtest::Milliseconds(), 60000);
+    int first = turn.ActivePlayer;
+    PlayTurnPass(turn);
+    EXPECT_EQ(turn.PassKey, KeyNone);
+    EXPECT_EQ(Players[first].Ammo[1], 20) << "no shot";
+}
+
 TEST(SetUp, TheTitleNoticeOnlyInTheFirstGame) {
     for (int game : {1, 2}) {
         StartRound("");

@@ -10,6 +10,7 @@
 #include "field/tank_fall.h"
 #include "field/tanks.h"
 #include "platform/devices.h"
+#include "platform/input_state.h"
 #include "support/speaker_log.h"
 #include "toolkit/timing.h"
 
@@ -282,5 +283,26 @@ TEST_F(BattleTest, OpeningSwingWaitsAFrameADegreeExceptInDemonstrations) {
         EXPECT_GE(elapsed, c.minimum) << int(c.demo);
         EXPECT_LE(elapsed, c.maximum) << int(c.demo);
         EXPECT_EQ(platform::GetPixel(TankX, 299 - 15), 1) << int(c.demo);  // straight up
+    }
+}
+
+TEST_F(BattleTest, TheOpeningDropsTheKeysPressedDuringItAFallAfterAShotKeepsThem) {
+    // A key waiting hurries the parachute down; only the landing at the start
+    // of a game then drops it, so it is no command of the first turn.
+    for (int afterShot : {0, 1}) {
+        platform::ClearDevice();
+        PlayerCount = 1;
+        battletest::SetUpPlayer(1, TankX, 240);
+        Players[1].Ammo[ItemParachute] = 1;
+        Floor(301);
+        DrawTank(1, 1, afterShot == 1 ? PoseStanding : PoseHanging);
+        platform::PushKey('x', 0x2D);
+        int32_t start = ClockHundredths();
+        SettleTanks(static_cast<uint8_t>(afterShot), 0);
+        EXPECT_EQ(Players[1].Y, 300) << afterShot;
+        if (afterShot == 1) {
+            EXPECT_LT(ElapsedHundredths(start, ClockHundredths()), 10) << "the key hurried the descent";
+        }
+        EXPECT_EQ(platform::KeyWaiting(), afterShot == 1) << afterShot;
     }
 }
