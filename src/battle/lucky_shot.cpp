@@ -55,7 +55,18 @@ void HoldTable() {
         if (platform::KeyWaiting() || MouseButtonDown()) break;
         Delay(PollMilliseconds);
     }
-    while (platform::KeyWaiting() || MouseButtonDown()) ReadKeyCode();
+    // Keys are read, a held button is waited out: the key reader pauses
+    // while a button is held, and a button let go during that pause left
+    // it waiting for the next key or press, with the table still up.
+    for (;;) {
+        if (platform::KeyWaiting()) {
+            ReadKeyCode();
+        } else if (MouseButtonDown()) {
+            platform::WaitForInput();
+        } else {
+            return;
+        }
+    }
 }
 
 // Shows the table with the blank place k and writes p's name there in the

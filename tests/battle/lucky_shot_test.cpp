@@ -15,6 +15,7 @@
 #include "platform/input_state.h"
 #include "platform/screen.h"
 #include "support/fake_backends.h"
+#include "toolkit/mouse.h"
 #include "toolkit/timing.h"
 
 using namespace firingtest;
@@ -117,6 +118,84 @@ TEST_F(EnterLuckyShotTest, TheNameAppearsFromTheSkyAndRampsBackToThePlayersColou
     EXPECT_EQ(f[first + 64].green, StandardPalette.Green[3]);
     EXPECT_EQ(f[first + 64].blue, StandardPalette.Blue[3]);
 }
+
+// Every frame of the highlight of player 3 (standard colour 63, 63, 0): the
+// name in the sky's colour, then the four ramps of 16 steps.
+TEST_F(EnterLuckyShotTest, TheHighlightStepByStep) {
+    RampBackend* watch = Watch();
+    EnterLuckyShot(3, 40000);
+    const std::vector<RampBackend::Frame>& f = watch->frames;
+    size_t first = 0;
+    while (first < f.size() && !f[first].named) ++first;
+    ASSERT_EQ(f.size() - first, 65u);
+    const int skyToWhiteRed[16] = {16, 19, 22, 25, 29, 32, 35, 38, 41, 44, 47, 50, 54, 57, 60, 63};
+    const int skyToWhiteGreen[16] = {51, 52, 53, 53, 54, 55, 56, 57, 57, 58, 59, 60, 61, 61, 62, 63};
+    const int whiteToYellowBlue[16] = {63, 59, 55, 50, 46, 42, 38, 34, 29, 25, 21, 17, 13, 8, 4, 0};
+    auto expect = [&](size_t frame, int red, int green, int blue) {
+        EXPECT_EQ(f[first + frame].red, red) << frame;
+        EXPECT_EQ(f[first + frame].green, green) << frame;
+        EXPECT_EQ(f[first + frame].blue, blue) << frame;
+    };
+    expect(0, 16, 51, 63);
+    for (size_t i = 0; i < 16; ++i) {
+        expect(1 + i, skyToWhiteRed[i], skyToWhiteGreen[i], 63);
+        int down = 4 * (15 - static_cast<int>(i)), up = 4 * static_cast<int>(i);
+        expect(17 + i, down, down, down);
+        expect(33 + i, up, up, up);
+        expect(49 + i, 63, 63, whiteToYellowBlue[i]);
+    }
+}
+
+// Notes the clock at the end of every retrace, so the hold after the last
+// step of the highlight can be measured.
+class RetraceClock : public testsupport::ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    void WaitRetrace() override {
+        ForwardingBackend::WaitRetrace();
+        lastRetraceEnd = ClockHundredths();
+    }
+    int32_t lastRetraceEnd = 0;
+};
+
+// The hold lasts until more than 200 hundredths have passed, in
+// demonstrations until at least 50 have.
+class HoldTest : public EnterLuckyShotTest, public ::testing::WithParamInterface<std::pair<uint8_t, int32_t>> {};
+
+TEST_P(HoldTest, TheTableIsHeldAfterTheLastStep) {
+    auto [demo, hold] = GetParam();
+    DemoMode = demo;
+    platform::HeadlessOptions options;
+    std::string error;
+    auto backend = std::make_unique<RetraceClock>(platform::MakeHeadlessBackend(options, error));
+    RetraceClock* clock = backend.get();
+    platform::InstallBackend(std::move(backend));
+    EnterLuckyShot(3, 7000);
+    EXPECT_EQ(ClockHundredths() - clock->lastRetraceEnd, hold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HoldTest, ::testing::Values(std::make_pair(uint8_t{0}, 201), std::make_pair(uint8_t{1}, 50)));
+
+// A button pressed during the hold ends it, and the table goes as soon as
+// the button is let go: a short click and a longer hold. A key comes ten
+// seconds later, which a table that waits for more input would take up.
+class HeldButtonTest : public EnterLuckyShotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeldButtonTest, EndsTheWaitAndTheTableGoesWhenItIsReleased) {
+    int held = GetParam();
+    // The hold begins about 2.1 s in; the button goes down at 2.5 s.
+    Watch("wait 2500\npress left\nwait " + std::to_string(held) + "\nrelease left\nwait 10000\nkey x\n");
+    ASSERT_TRUE(MousePresent);
+    int32_t start = ClockHundredths();
+    EnterLuckyShot(3, 7000);
+    int32_t took = ClockHundredths() - start;
+    EXPECT_GE(took, 250 + held / 10);
+    EXPECT_LT(took, 260 + held / 10);
+    EXPECT_FALSE(MouseButtonDown());
+    EXPECT_EQ(ScoreTable[5].Name, "Lucky Me");
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, HeldButtonTest, ::testing::Values(100, 500));
 
 TEST_F(EnterLuckyShotTest, TheTableStaysTwoSecondsAfterTheHighlight) {
     int32_t start = ClockHundredths();
