@@ -76,7 +76,8 @@ inline void Arm(uint8_t p, uint8_t w, int16_t units = 1) {
 }
 
 struct Landing {
-    int x, y;  // the rounded point where the shot stops
+    int x, y;        // the rounded point where the shot stops
+    double vx = 0;   // its horizontal velocity there
 };
 
 // Where player p's shot stops on the screen as it is now: the same flight
@@ -87,7 +88,7 @@ inline Landing ForeseeLanding(uint8_t p) {
     ShotFlight flight = LaunchShot(p);
     FlyShot(flight, false);
     std::memcpy(&screen.pixels[0][0], saved.data(), saved.size());
-    return {static_cast<int>(std::lround(flight.ShotX)), static_cast<int>(std::lround(flight.ShotY))};
+    return {static_cast<int>(std::lround(flight.ShotX)), static_cast<int>(std::lround(flight.ShotY)), flight.ShotVX};
 }
 
 // Headless devices with the battle's colours, sound off, two players in turn

@@ -45,6 +45,22 @@ protected:
         EXPECT_EQ(Players[1].Money, 50 * lost);
     }
     static int GroundPixels() { return CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, Ground); }
+    // Power 0: player 1's shot drops from 15 columns right of the tank down
+    // a shaft to the bottom. The tank stands on a pillar high enough for the
+    // shot to come to rest below row 475.5, so its blast cuts the white line.
+    Landing SinkIntoShaft() {
+        Players[1].Power = 0;
+        Paint(110, FlatSurface, 120, FieldBottom, Sky);
+        Landing at{};
+        for (int top = 300; top >= 150 && at.y <= FieldBottom; top -= 5) {
+            DrawTank(1, 0, PoseStanding);
+            RaiseGround(91, 109, top);
+            Players[1].Y = static_cast<int16_t>(top - 1);
+            DrawTank(1, 1, PoseStanding);
+            at = ForeseeLanding(1);
+        }
+        return at;
+    }
     int next_ = 0;
 };
 
@@ -177,6 +193,68 @@ INSTANTIATE_TEST_SUITE_P(Weapons, FractalKindTest,
                          ::testing::Values(ChannelCase{6, 1000}, ChannelCase{7, 2000}, ChannelCase{8, 1000},
                                            ChannelCase{9, 2000}));
 
+// Ground pixels of each column x, at index x.
+std::vector<int> GroundByColumn() {
+    std::vector<int> ground(FieldRight + 1, 0);
+    for (int x = FieldLeft; x <= FieldRight; ++x) ground[static_cast<size_t>(x)] = CountColour(x, FieldTop, x, FieldBottom, Ground);
+    return ground;
+}
+
+// The shot strikes moving left: after a bounce off the right wall, or with
+// no speed at all (power 0). The effect follows the velocity the shot has
+// at that moment, not the one it was launched with; launched to the right,
+// the fractals would cut their channels into the wall's side, and the
+// caveman would find no ground to dig to the right.
+struct LeftwardCase {
+    uint8_t weapon;
+    bool bounce;  // fired right at the wall; else dropped with power 0
+};
+
+class LeftwardStrikeTest : public WeaponKindTest, public ::testing::WithParamInterface<LeftwardCase> {};
+
+TEST_P(LeftwardStrikeTest, TheEffectGoesToTheLeft) {
+    const LeftwardCase& c = GetParam();
+    DrawTank(1, 0, PoseStanding);
+    DrawTank(2, 0, PoseStanding);
+    PlaceTank(2, 60);
+    PlaceTank(1, c.bounce ? 560 : 400);
+    Arm(1, c.weapon);
+    // The caveman needs ground to dig into at the row it strikes: it walks
+    // left through the air to the right face of a hill.
+    if (c.weapon == 10) RaiseGround(440, 530, 300);
+    Landing at{};
+    if (c.bounce) {
+        WallsThisRound = 1;
+        for (int16_t power = 300; power <= 1000; power += 10) {
+            Players[1].Power = power;
+            at = ForeseeLanding(1);
+            if (at.vx < 0 && at.x < 600) break;
+        }
+        ASSERT_LT(at.vx, 0);
+        ASSERT_LT(at.x, 600);
+        ASSERT_GT(LaunchShot(1).ShotVX, 0);  // launched to the right
+    } else {
+        Players[1].Power = 0;
+        at = ForeseeLanding(1);
+        ASSERT_EQ(at.vx, 0);
+    }
+    std::vector<int> before = GroundByColumn();
+    Fire();
+    std::vector<int> after = GroundByColumn();
+    int lostLeft = 0, lostRight = 0;
+    for (int x = FieldLeft; x <= FieldRight; ++x) {
+        int lost = before[static_cast<size_t>(x)] - after[static_cast<size_t>(x)];
+        if (x < at.x - 10) lostLeft += lost;
+        if (x > at.x + 10) lostRight += lost;
+    }
+    EXPECT_GT(lostLeft, 2000) << "landed at " << at.x << ", " << at.y;
+    EXPECT_GT(lostLeft, 3 * lostRight) << "landed at " << at.x << ", " << at.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, LeftwardStrikeTest,
+                         ::testing::Values(LeftwardCase{6, true}, LeftwardCase{8, true}, LeftwardCase{10, true},
+                                           LeftwardCase{8, false}));
+
 TEST_F(WeaponKindTest, JuliaCutsTheSameChannelEveryTime) {
     Arm(1, 8);
     Fire();
@@ -217,23 +295,61 @@ TEST_F(WeaponKindTest, CaptainCavemanHollowsTheHillAndItsRoofFallsWithTheTank) {
 }
 
 TEST_F(WeaponKindTest, AShotThatSinksThroughAShaftLeavesTheBottomLineWhole) {
-    // Power 0: the shot drops from 15 columns right of the tank down a shaft
-    // to the bottom. The tank stands on a pillar high enough for the shot to
-    // come to rest below row 475.5, so its blast cuts the white line.
-    Players[1].Power = 0;
-    Paint(110, FlatSurface, 120, FieldBottom, Sky);
-    Landing at{};
-    for (int top = 300; top >= 150 && at.y <= FieldBottom; top -= 5) {
-        DrawTank(1, 0, PoseStanding);
-        RaiseGround(91, 109, top);
-        Players[1].Y = static_cast<int16_t>(top - 1);
-        DrawTank(1, 1, PoseStanding);
-        at = ForeseeLanding(1);
-    }
+    Landing at = SinkIntoShaft();
     ASSERT_GT(at.y, FieldBottom);
     ASSERT_EQ(at.x, 115);
     Fire();
     EXPECT_EQ(CountColour(FieldLeft, FieldBottom + 1, FieldRight, FieldBottom + 1, White), 632);
+}
+
+// An earthquake fired with power 0 cracks nothing: its box is the flash
+// crater alone, radius 30 around the impact, kept inside the field.
+struct CraterBoxCase {
+    int x;          // the shooter's column
+    int16_t angle;  // 0 drops the shot 15 columns right of it, 180 left
+    bool shaft;     // down a shaft to below the bottom row
+    int16_t left, right, bottom;
+};
+
+class CraterBoxTest : public WeaponKindTest, public ::testing::WithParamInterface<CraterBoxCase> {};
+
+TEST_P(CraterBoxTest, TheBoxIsTheFlashCraterWithinTheField) {
+    const CraterBoxCase& c = GetParam();
+    DrawTank(1, 0, PoseStanding);
+    PlaceTank(1, c.x, TankRow, c.angle, 0);
+    Arm(1, 4);
+    Landing at = c.shaft ? SinkIntoShaft() : ForeseeLanding(1);
+    if (c.shaft) {
+        ASSERT_GT(at.y, FieldBottom);
+    }
+    Fire();
+    EXPECT_EQ(ImpactBox.BoxLeft, c.left);
+    EXPECT_EQ(ImpactBox.BoxRight, c.right);
+    EXPECT_EQ(ImpactBox.BoxBottom, c.bottom);
+    for (int x = FieldLeft; x <= FieldRight; ++x) EXPECT_LE(SurfaceY[x], FieldBottom) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CraterBoxTest,
+                         ::testing::Values(CraterBoxCase{100, 0, false, 85, 145, 429},
+                                           CraterBoxCase{30, 180, false, 4, 45, 429},
+                                           CraterBoxCase{610, 0, false, 595, 635, 429},
+                                           CraterBoxCase{100, 0, true, 85, 145, 475}));
+
+TEST_F(WeaponKindTest, AnEarthquakeWithoutPowerShakesNobody) {
+    // Player 2 stands on a pillar within the crater's columns, above the
+    // impact and out of the blast's reach. Only a tank in the box of the
+    // crack (empty here) is shaken, not one in the crater's.
+    Players[1].Power = 0;
+    Arm(1, 4);
+    Landing at = ForeseeLanding(1);
+    ASSERT_EQ(at.x, 115);
+    DrawTank(2, 0, PoseStanding);
+    RaiseGround(146, 170, 340);
+    PlaceTank(2, 145, 339);
+    Fire();
+    EXPECT_EQ(Players[2].Men, 100);
+    EXPECT_EQ(Players[2].Y, 339);
+    EXPECT_EQ(Players[1].Points, 0);
 }
 
 }  // namespace
