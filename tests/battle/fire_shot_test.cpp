@@ -29,6 +29,7 @@ TEST_F(PlainShotTest, LeavesACraterUsesOneUnitAndPassesTheTurn) {
     Landing at = ForeseeLanding(1);
     ASSERT_GT(at.x, 120);
     ASSERT_LT(at.x, 200);
+    ShotDamage = 300;  // left over from an earlier shot: this one starts at 0
     int p = 1;
     FireShot(p);
     EXPECT_EQ(p, 2);
@@ -81,11 +82,24 @@ TEST_F(PlainShotTest, DestroyingOnlyOnesOwnTankEarnsNothing) {
     FireShot(p);
     EXPECT_EQ(Players[1].Men, 0);
     EXPECT_EQ(Players[2].Men, 100);
+    // The destroyed tank is not drawn again, not even to show its white flag.
+    EXPECT_EQ(CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, 1), 0);
     EXPECT_EQ(ShotDamage, 0);
     EXPECT_EQ(Players[1].Points, 700);
     EXPECT_EQ(Players[1].Money, 900);
     EXPECT_EQ(ScoreTable[10].Score, 1000);
     EXPECT_EQ(p, 1);
+}
+
+TEST_F(PlainShotTest, TanksAreRedrawnOnlyForThePlayersOfThisGame) {
+    // A record left from a match with more players, its tank never drawn.
+    Players[3].Men = 100;
+    Players[3].X = 300;
+    Players[3].Y = TankRow;
+    int p = 1;
+    FireShot(p);
+    EXPECT_EQ(CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, 3), 0);
+    EXPECT_GT(CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, 2), 20);
 }
 
 // The shot drops from the launch point at column 115 onto the turret of

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "battle/fire_shot.h"
@@ -53,11 +54,12 @@ TEST_F(LostShotTest, BeepsErasesItsTraceCostsAUnitAndSettlesNothing) {
     EXPECT_EQ(Players[1].Money, 0);
     EXPECT_EQ(p, 2);
 
-    // The falling sweep at the launch, then the 200 Hz beep of 0.3 s.
+    // The falling sweep at the launch, 1000 Hz down to 408 in steps of 8 and
+    // silence, then the 200 Hz beep of 0.3 s.
     std::vector<testsupport::SpeakerLogEntry> tones = testsupport::ReadSpeakerLog(log_);
-    ASSERT_GE(tones.size(), 3u);
-    EXPECT_EQ(tones[0].hz, 1000);
-    EXPECT_EQ(tones[1].hz, 992);
+    ASSERT_GE(tones.size(), 76u);
+    for (size_t i = 0; i < 75; ++i) EXPECT_EQ(tones[i].hz, 1000 - 8 * static_cast<int>(i)) << i;
+    EXPECT_EQ(tones[75].hz, 0);
     size_t beep = 0;
     while (beep < tones.size() && tones[beep].hz != 200) ++beep;
     ASSERT_LT(beep + 1, tones.size());
@@ -74,6 +76,70 @@ TEST_F(LostShotTest, WithoutTheTraceNothingWhiteIsLeftEither) {
     EXPECT_EQ(CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, White), 0);
     EXPECT_EQ(CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, 14), 0);
 }
+
+TEST_F(LostShotTest, TheFlightToneStopsWithTheFlightAndNoBeepWithoutSoundEffects) {
+    SoundFx = 0;
+    FlightSoundFx = 1;
+    int p = 1;
+    FireShot(p);
+    platform::ResetDevices();
+    std::vector<int> tones = testsupport::SpeakerTones(log_);
+    ASSERT_GE(tones.size(), 2u);
+    EXPECT_NE(tones[0], 0);  // the flight's tone
+    EXPECT_EQ(tones.back(), 0);
+    for (int hz : tones) EXPECT_NE(hz, 200);
+}
+
+// With sound effects off (and the flight's tone off) a whole shot leaves the
+// speaker silent: no sweep at the launch, no flash, no beep of a lost shot,
+// no rising sweep for the last weapon.
+class SilentShotTest : public ::testing::TestWithParam<uint8_t> {};
+
+TEST_P(SilentShotTest, NotOneTone) {
+    std::string log = testsupport::FreshFolder("silent-shot") + "/speaker.log";
+    StartFiringField(log);
+    uint8_t weapon = GetParam();
+    // The grenade leaves through the right edge; the others strike.
+    PlaceTank(1, weapon == 1 ? 600 : 100, TankRow, 0, weapon == 1 ? 1000 : 100);
+    PlaceTank(2, 300);
+    Arm(1, weapon);
+    int p = 1;
+    FireShot(p);
+    platform::ResetDevices();
+    EXPECT_TRUE(OutOfWeapons(1));
+    for (int hz : testsupport::SpeakerTones(log)) EXPECT_EQ(hz, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, SilentShotTest, ::testing::Values(uint8_t{1}, uint8_t{4}, uint8_t{5}, uint8_t{8}));
+
+// The flash that opens every special weapon sweeps down from 400 Hz to 101
+// in steps of 1; the plain blasts have no flash.
+class FlashSweepTest : public ::testing::TestWithParam<std::pair<uint8_t, bool>> {};
+
+TEST_P(FlashSweepTest, OnlyTheSpecialWeaponsFlash) {
+    auto [weapon, flashes] = GetParam();
+    std::string log = testsupport::FreshFolder("flash-sweep") + "/speaker.log";
+    StartFiringField(log);
+    SoundFx = 1;
+    PlaceTank(1, 100);
+    PlaceTank(2, 500);
+    Arm(1, weapon, 2);
+    int p = 1;
+    FireShot(p);
+    platform::ResetDevices();
+    std::vector<int> tones = testsupport::SpeakerTones(log);
+    size_t sweep = 0;
+    while (sweep + 1 < tones.size() && !(tones[sweep] == 400 && tones[sweep + 1] == 399)) ++sweep;
+    ASSERT_EQ(sweep + 1 < tones.size(), flashes);
+    if (!flashes) return;
+    ASSERT_GT(tones.size(), sweep + 300);
+    for (size_t i = 0; i < 300; ++i) EXPECT_EQ(tones[sweep + i], 400 - static_cast<int>(i)) << i;
+    EXPECT_EQ(tones[sweep + 300], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, FlashSweepTest,
+                         ::testing::Values(std::make_pair(uint8_t{1}, false), std::make_pair(uint8_t{2}, false),
+                                           std::make_pair(uint8_t{8}, true), std::make_pair(uint8_t{10}, true)));
 
 // Weapon w was the last unit of its kind; the selection moves on to the
 // next weapon held, in the order 1..10 and round again.
@@ -207,6 +273,25 @@ TEST_F(FiringTest, NobodyToChooseChangesNothing) {
     EXPECT_DOUBLE_EQ(BattleErrorRate, 2.0);
 }
 
+TEST_F(FiringTest, WhenNobodyIsLeftWhoCanFireTheShooterStaysAndNothingIsMeasured) {
+    // Player 1 fires his last grenade into the open; player 2 holds nothing.
+    PlaceTank(1, 100);
+    PlaceTank(2, 500);
+    Arm(1, 1, 1);
+    Arm(2, 1, 0);
+    PlayerPanelShown = 0;
+    int p = 1;
+    FireShot(p);
+    EXPECT_EQ(TanksAlive, 2);
+    EXPECT_TRUE(NobodyCanFire());
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(TurnPosition, 1);
+    EXPECT_EQ(AttemptNumber, 1);
+    EXPECT_DOUBLE_EQ(BattleErrorRate, 10.0);
+    EXPECT_EQ(SpeedFactor, 25);
+    EXPECT_FALSE(PlayerPanelShown);
+}
+
 TEST_F(FiringTest, AShotPassesTheTurnAcrossTheWrapWithTheBarOfTheNextPlayer) {
     PlayerCount = 3;
     TanksAlive = 3;
@@ -248,6 +333,8 @@ TEST_P(NextPanelTest, ShowsTheMousePanelOnlyWhenWantedHumanAndMouseOn) {
     MouseDisabled = c.disabled;
     Players[2].Human = c.human;
     MousePanelShown = 1;
+    MouseCursor(CursorOn);  // the shooter's own panel and cursor
+    ASSERT_TRUE(MouseActive);
     int p = 1;
     FireShot(p);
     ASSERT_EQ(p, 2);
@@ -260,5 +347,26 @@ TEST_P(NextPanelTest, ShowsTheMousePanelOnlyWhenWantedHumanAndMouseOn) {
 INSTANTIATE_TEST_SUITE_P(Cases, NextPanelTest,
                          ::testing::Values(PanelCase{1, 1, 0, true}, PanelCase{1, 1, 1, false},
                                            PanelCase{0, 1, 0, false}, PanelCase{1, 0, 0, false}));
+
+TEST_F(FiringTest, APanelUsersLuckyShotLeavesNoCursorForTheComputerNext) {
+    // Player 1 uses the mouse panel and drops a grenade onto player 3 at
+    // column 120 (a lucky shot of 5000); a computer player 2 comes next.
+    PlayerCount = 3;
+    TanksAlive = 3;
+    PlaceTank(1, 100, TankRow, 0, 0);
+    PlaceTank(2, 500);
+    PlaceTank(3, 120);
+    Players[2].Human = 0;
+    MousePanelWanted = 1;
+    MousePanelShown = 1;
+    MouseCursor(CursorOn);
+    ASSERT_TRUE(MouseActive);
+    int p = 1;
+    FireShot(p);
+    ASSERT_EQ(ScoreTable[7].Name, "Player 1");
+    ASSERT_EQ(p, 2);
+    EXPECT_FALSE(MousePanelShown);
+    EXPECT_FALSE(MouseActive);
+}
 
 }  // namespace
