@@ -91,6 +91,17 @@ inline Landing ForeseeLanding(uint8_t p) {
     return {static_cast<int>(std::lround(flight.ShotX)), static_cast<int>(std::lround(flight.ShotY)), flight.ShotVX};
 }
 
+// A speaker log in a folder of the running test's own, so tests run in
+// parallel processes never share one.
+inline std::string FreshSpeakerLog() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("firing-") + test->test_suite_name() + "-" + test->name();
+    for (char& c : name) {
+        if (c == '/') c = '-';
+    }
+    return testsupport::FreshFolder(name) + "/speaker.log";
+}
+
 // Headless devices with the battle's colours, sound off, two players in turn
 // order 1, 2, flat ground at row 400 and the white bottom line.
 inline void StartFiringField(const std::string& speakerLog = "") {

@@ -28,7 +28,7 @@ namespace {
 class LostShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log_ = testsupport::FreshFolder("lost-shot") + "/speaker.log";
+        log_ = FreshSpeakerLog();
         StartFiringField(log_);
         SoundFx = 1;
         PlaceTank(1, 600, TankRow, 0, 1000);
@@ -96,7 +96,7 @@ TEST_F(LostShotTest, TheFlightToneStopsWithTheFlightAndNoBeepWithoutSoundEffects
 class SilentShotTest : public ::testing::TestWithParam<uint8_t> {};
 
 TEST_P(SilentShotTest, NotOneTone) {
-    std::string log = testsupport::FreshFolder("silent-shot") + "/speaker.log";
+    std::string log = FreshSpeakerLog();
     StartFiringField(log);
     uint8_t weapon = GetParam();
     // The grenade leaves through the right edge; the others strike.
@@ -118,7 +118,7 @@ class FlashSweepTest : public ::testing::TestWithParam<std::pair<uint8_t, bool>>
 
 TEST_P(FlashSweepTest, OnlyTheSpecialWeaponsFlash) {
     auto [weapon, flashes] = GetParam();
-    std::string log = testsupport::FreshFolder("flash-sweep") + "/speaker.log";
+    std::string log = FreshSpeakerLog();
     StartFiringField(log);
     SoundFx = 1;
     PlaceTank(1, 100);
@@ -177,7 +177,7 @@ TEST_F(FiringTest, AShotWithTheLastUnitSelectsTheNextWeapon) {
 // The last weapon of all: a rising sweep, the selection stays, and the tank
 // shows the white flag, blowing with the wind, instead of its barrel.
 TEST(LastWeaponTest, SweepsUpKeepsTheSelectionAndShowsTheFlag) {
-    std::string log = testsupport::FreshFolder("last-weapon") + "/speaker.log";
+    std::string log = FreshSpeakerLog();
     StartFiringField(log);
     SoundFx = 1;
     Wind = 5;
