@@ -2,6 +2,7 @@
 // used up and the selection moved on, the white flag, and the turn handed on.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -75,6 +76,47 @@ TEST_F(LostShotTest, WithoutTheTraceNothingWhiteIsLeftEither) {
     FireShot(p);
     EXPECT_EQ(CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, White), 0);
     EXPECT_EQ(CountColour(FieldLeft, FieldTop, FieldRight, FieldBottom, 14), 0);
+}
+
+// How many pixels of player 2's colour around (x, y) no longer have it.
+int TankPixelsLost(const std::vector<uint8_t>& before, int x, int y) {
+    const platform::Screen& screen = platform::TheScreen();
+    int lost = 0;
+    for (int row = y - 15; row <= y; ++row) {
+        for (int col = x - 10; col <= x + 10; ++col) {
+            size_t at = static_cast<size_t>(row) * platform::ScreenWidth + static_cast<size_t>(col);
+            if (before[at] == 2 && screen.pixels[row][col] != 2) ++lost;
+        }
+    }
+    return lost;
+}
+
+TEST_F(FiringTest, ALostShotThatGrazedATankLeavesItWhole) {
+    // Player 1 fires at 10 degrees with full power: the shot still rises as
+    // it leaves through the right edge. Player 2 stands on a pillar near
+    // that edge, at the height where the shot's block paints over a pixel
+    // of the tank's top without its leading corner touching the tank.
+    PlaceTank(1, 100, TankRow, 10, 1000);
+    platform::Screen& screen = platform::TheScreen();
+    std::vector<uint8_t> clean;
+    bool grazed = false;
+    int x = 615, y = 0;
+    for (int top = 350; top >= 250 && !grazed; --top) {
+        RaiseGround(600, 630, top);
+        PlaceTank(2, x, top - 1);
+        y = top - 1;
+        clean.assign(&screen.pixels[0][0], &screen.pixels[0][0] + sizeof screen.pixels);
+        ShotFlight flight = LaunchShot(1);
+        FlyShot(flight, true);
+        grazed = !ShotIsOnField(flight) && TankPixelsLost(clean, x, y) > 0;
+        std::memcpy(&screen.pixels[0][0], clean.data(), clean.size());
+        if (!grazed) DrawTank(2, 0, PoseStanding);
+    }
+    ASSERT_TRUE(grazed);
+    int p = 1;
+    FireShot(p);
+    EXPECT_EQ(TankPixelsLost(clean, x, y), 0);
+    EXPECT_EQ(Players[2].Men, 100);
 }
 
 TEST_F(LostShotTest, TheFlightToneStopsWithTheFlightAndNoBeepWithoutSoundEffects) {
