@@ -118,17 +118,19 @@ TEST_F(ShopComputer, RookWithRooksTakesMoreBouncersOrDefensiveItemsHeHolds) {
         int heldDefensive;  // 0 for none
         int item;
         bool buys;
+        int16_t rooks = 5;
     };
     const Case cases[] = {
         {10000, 0, 5, true},    // past the defensive items he lacks to the Rooks
         {20000, 12, 12, true},  // the quake protection he holds already
         {20000, 11, 11, true},
         {4000, 0, 1, false},    // only grenades and nukes: down to position 1, no purchase
+        {10000, 0, 5, true, 1}, // a single Rook left is holding some: no hunt
     };
     for (const Case& c : cases) {
         StartShop("");
         SetPlayer(1, Rook, false, c.money);
-        Players[1].Ammo[5] = 5;
+        Players[1].Ammo[5] = c.rooks;
         if (c.heldDefensive) Players[1].Ammo[c.heldDefensive] = 1;
         PrepareComputer(Rook, c.money);
         Tally t = ChooseOverSeeds();
@@ -182,6 +184,64 @@ TEST_F(ShopComputer, ObliterantAndOtherNamesBuyAnythingButBouncers) {
         EXPECT_EQ(t.items, (std::set<int>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13})) << name;
         EXPECT_GT(t.buys, Seeds * 6 / 10) << name;
         EXPECT_LT(t.buys, Seeds * 8 / 10) << name;
+        // Nineteen nukes are still short of twenty: he hunts them.
+        SetPlayer(1, name, false, 20000);
+        Players[1].Ammo[2] = 19;
+        PrepareComputer(name, 20000);
+        t = ChooseOverSeeds();
+        EXPECT_EQ(t.items, std::set<int>{2}) << name;
+        EXPECT_EQ(t.buys, Seeds) << name;
+    }
+}
+
+// How a habit decides to buy: always, when Random(10) is odd, or when it is
+// below 7.
+enum Decision { Always, Odd, SevenInTen };
+
+TEST_F(ShopComputer, EachHabitDrawsThePositionFirstAndThenTheDecision) {
+    // With every item affordable, the position each random start ends on
+    // after the downward search (index: the start position, 1..13).
+    struct Case {
+        const char* what;
+        std::string name;
+        int16_t rooks, nukes, parachutes;
+        bool drawsPosition;
+        int found[14];
+        Decision decision;
+    };
+    const Case cases[] = {
+        {"Pudge: any position, always", Pudge, 0, 0, 0, true,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, Always},
+        {"Parabolo: down to a blast or a missing defence, odd", Parabolo, 0, 20, 1, true,
+         {0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3, 12, 13}, Odd},
+        {"Obliterant: down past the bouncer, seven in ten", Obliterant, 0, 20, 0, true,
+         {0, 1, 2, 3, 4, 4, 6, 7, 8, 9, 10, 11, 12, 13}, SevenInTen},
+        {"Rook: from the top down to the bouncer, seven in ten", Rook, 5, 0, 0, false,
+         {0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, SevenInTen},
+        {"Vexor: the dearest item, odd", Vexor, 0, 0, 0, false,
+         {0, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13, 13}, Odd},
+    };
+    for (const Case& c : cases) {
+        StartShop("");
+        SetPlayer(1, c.name, false, 20000);
+        Players[1].Ammo[5] = c.rooks;
+        Players[1].Ammo[2] = c.nukes;
+        Players[1].Ammo[11] = c.parachutes;
+        PrepareComputer(c.name, 20000);
+        ASSERT_EQ(BuyCount, 13) << c.what;
+        for (int s = 1; s <= 60; ++s) {
+            platform::SeedRandom(static_cast<uint64_t>(s));
+            int start = c.drawsPosition ? platform::Random(13) + 1 : 13;
+            bool buys = true;
+            if (c.decision != Always) {
+                int draw = platform::Random(10);
+                buys = c.decision == Odd ? draw % 2 == 1 : draw < 7;
+            }
+            platform::SeedRandom(static_cast<uint64_t>(s));
+            ShopChoice choice = ChooseComputerPurchase(1);
+            EXPECT_EQ(BuyList[choice.position], c.found[start]) << c.what << ", seed " << s;
+            EXPECT_EQ(choice.buy, buys) << c.what << ", seed " << s;
+        }
     }
 }
 

@@ -117,6 +117,44 @@ TEST_F(ShopPass, EveryFocusAnswersItsKeys) {
     }
 }
 
+TEST_F(ShopPass, TabOnTheStartBarRaisesTheBarAndHighlightsTheFirstBuyItem) {
+    // The script ends while the buy menu waits for a key: the screen shows
+    // what Tab left behind.
+    StartShop(Keys({"Tab"}), 1);
+    SoundFx = 0;
+    SetPlayer(1, "Alice", true, 1000);
+    EXPECT_THROW(RunShop(), platform::QuitRequested);
+    // Item 1 pressed in (dark left edge, light right edge), item 2 standing out.
+    EXPECT_EQ(Pixel(350, 108), ColourScheme.BevelDark);
+    EXPECT_EQ(Pixel(450, 108), ColourScheme.BevelLight);
+    EXPECT_EQ(Pixel(350, 134), ColourScheme.BevelLight);
+    EXPECT_EQ(TextMismatches(360, 104, "   1000 $", ColourScheme.SelText), 0);
+    // The start bar stands out again once the focus has left it.
+    EXPECT_EQ(Pixel(10, 460), ColourScheme.BevelLight);
+    EXPECT_EQ(Pixel(630, 460), ColourScheme.BevelDark);
+    // The cursor followed the highlight to the middle of item 1.
+    EXPECT_EQ(platform::Mouse().x, BuyItemMiddleX);
+    EXPECT_EQ(platform::Mouse().y, ItemMiddleY(1));
+}
+
+TEST_F(ShopPass, AfterAPurchaseOrSaleTheMenuGoesOnFromTheSameItem) {
+    // One row down to the small nukes, Enter twice: two units of them.
+    RunAliceShop(Keys({"Tab", "Down", "Enter", "Enter", "Esc", "Enter"}), 5000, 0, false);
+    EXPECT_EQ(Players[1].Ammo[2], 20);
+    EXPECT_EQ(Players[1].Ammo[1], 0);
+    EXPECT_EQ(Players[1].Money, 1000);
+    // The same in the sell menu: thirty nukes, two units sold.
+    StartShop(Keys({"Tab", "Tab", "Down", "Enter", "Enter", "Esc", "Enter"}));
+    MouseDisabled = 1;
+    SoundFx = 0;
+    SetPlayer(1, "Alice", true, 0);
+    Players[1].Ammo[2] = 30;
+    RunShop();
+    EXPECT_FALSE(platform::KeyWaiting());
+    EXPECT_EQ(Players[1].Ammo[2], 10);
+    EXPECT_EQ(Players[1].Money, 2000);
+}
+
 TEST_F(ShopPass, LeavingTheSellMenuOverTheBuyMenuGoesToTheBuyMenu) {
     std::string overBuy = "wait 300\nmouse 400 150\n";
     // The cursor rests over the buy menu as Tab leaves the sell menu: the buy
