@@ -99,7 +99,6 @@ bool SdlWindow::Open(std::string& error) {
         // server), not an OpenGL texture: no GPU stack is loaded.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (SettingIs("BOOMVALE_FULLSCREEN", "1")) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("BoomVale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                ScreenWidth * scale_, ScreenHeight * scale_, flags);
     bool ready = window_ != nullptr;
@@ -122,7 +121,14 @@ bool SdlWindow::Open(std::string& error) {
     }
     SDL_SetWindowMinimumSize(window_, ScreenWidth / 2, ScreenHeight / 2);
     SDL_ShowWindow(window_);
-    if (!asked && !IsFullScreen()) FitToDisplay();
+    // Full screen is asked for once the window shows, as Alt+Enter does: a
+    // window mapped straight into full screen can leave SDL waiting for the
+    // window manager's answer for ever.
+    if (SettingIs("BOOMVALE_FULLSCREEN", "1")) {
+        ToggleFullScreen();
+    } else if (!asked) {
+        FitToDisplay();
+    }
     return true;
 }
 
