@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "field/panels.h"
+#include "field/tanks.h"
 #include "field/weapon_panel.h"
 #include "toolkit/mouse.h"
 #include "toolkit/sound.h"
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr unsigned WeaponToneHz = 300;
-constexpr int16_t DiagonalRight = 45;
-constexpr int16_t DiagonalLeft = 135;
-constexpr int16_t StraightUp = 90;
-constexpr int16_t FullTurn = 180;
-constexpr int16_t PowerPerMan = 10;
 
 }  // namespace
 
@@ -45,14 +41,14 @@ void ChooseWeapon(uint8_t p, uint8_t w) {
 
 void MirrorBarrel(uint8_t p) {
     if (SoundFx) SoundSweep(300, 600, 10);
-    SetAngle(static_cast<int16_t>(FullTurn - Players[p].Angle), false);
+    SetAngle(static_cast<int16_t>(AngleLeft - Players[p].Angle), false);
 }
 
 void BarrelToDiagonal(uint8_t p) {
     if (SoundFx) SoundSweep(600, 300, 5);
-    SetAngle(Players[p].Angle <= StraightUp ? DiagonalRight : DiagonalLeft, false);
+    SetAngle(Players[p].Angle <= AngleUp ? AngleUpRight : AngleUpLeft, false);
 }
 
-void FullPower(uint8_t p) { SetPower(static_cast<int16_t>(Players[p].Men * PowerPerMan), SoundFx); }
+void FullPower(uint8_t p) { SetPower(static_cast<int16_t>(MaxPower(p)), SoundFx); }
 
 void PresetPowerAgain() { SetPower(PresetPower, SoundFx); }

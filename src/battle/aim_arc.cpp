@@ -4,6 +4,7 @@
 
 #include "battle/aim_tools.h"
 #include "core/state.h"
+#include "field/tanks.h"
 #include "weapons/shot_flight.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "battle/aim_tools.h"
 #include "battle/clear_shot.h"
 #include "core/state.h"
+#include "field/tanks.h"
 
 namespace {
 

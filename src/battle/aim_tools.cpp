@@ -33,8 +33,6 @@ void TurnBarrel(int p, int angle) {
     DrawBarrel(player, 1, TankOwnAngle);
 }
 
-int MaxPower(int p) { return 10 * Players[p].Men; }
-
 int16_t PowerForSpeed(int p, double v) {
     // Compared before rounding, so a huge speed never reaches the conversion.
     const double power = PowerPerSpeed * v;

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "field/panels.h"
 #include "field/player_status.h"
+#include "field/tanks.h"
 #include "platform/devices.h"
 #include "screens/dialogs_questions.h"
 #include "screens/game_status.h"
@@ -25,7 +26,6 @@ constexpr int32_t StatusPageHundredths = 500;
 constexpr uint16_t PagePollMilliseconds = 10;
 constexpr int16_t PowerStep = 100;
 constexpr int16_t AngleStep = 45;
-constexpr int16_t FullTurn = 180;
 
 // Keeps a page on the top bar until more than `hundredths` have passed or a
 // key is waiting. A mouse button does not end it.
@@ -130,8 +130,8 @@ void ActOnHumanKey(BattleTurn& turn) {
     case KeyPgDn: SetPower(static_cast<int16_t>(player.Power - PowerStep), SoundFx); break;
     case KeyHome: FullPower(p); break;
     case KeyEnd: PresetPowerAgain(); break;
-    case KeyIns: SetAngle(static_cast<int16_t>(Min(player.Angle + AngleStep, FullTurn)), SoundFx); break;
-    case KeyDel: SetAngle(static_cast<int16_t>(Max(player.Angle - AngleStep, 0)), SoundFx); break;
+    case KeyIns: SetAngle(static_cast<int16_t>(Min(player.Angle + AngleStep, AngleLeft)), SoundFx); break;
+    case KeyDel: SetAngle(static_cast<int16_t>(Max(player.Angle - AngleStep, AngleRight)), SoundFx); break;
     case 'I':
     case 'i': MirrorBarrel(p); break;
     case 'W':

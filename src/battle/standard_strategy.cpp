@@ -7,7 +7,9 @@
 #include "battle/clear_shot.h"
 #include "battle/turn_walk.h"
 #include "core/state.h"
+#include "field/tanks.h"
 #include "platform/random.h"
+#include "platform/screen.h"
 #include "toolkit/graphics.h"
 #include "weapons/explosions.h"
 
@@ -21,7 +23,6 @@ constexpr uint16_t TowerHeight = 500;
 constexpr int TunnelWeapons[] = {4, 6, 7, 8, 9, 10};
 // The blind lob flies with at least this power.
 constexpr int LeastLobPower = 50;
-constexpr int ScreenWidth = 640;
 
 bool HoldsTunnelWeapon(int p) {
     return std::any_of(std::begin(TunnelWeapons), std::end(TunnelWeapons),
@@ -61,7 +62,7 @@ void LobBlind(int p) {
     WaitRetrace();
     const bool left = TurnPosition > platform::Random(PlayerCount) + 1;
     TurnBarrel(p, left ? AngleUpLeft : AngleUpRight);
-    const int room = tank.Angle == AngleUpRight ? (ScreenWidth - tank.X) / 2 : tank.X / 2;
+    const int room = tank.Angle == AngleUpRight ? (platform::ScreenWidth - tank.X) / 2 : tank.X / 2;
     const int power = platform::Random(std::min(room, MaxPower(p)));
     tank.Power = static_cast<int16_t>(std::min(MaxPower(p), std::max(LeastLobPower, power)));
 }

@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include <algorithm>
+
 RangeArray<PlayerRecord, 1, MaxPlayers> Players;
 RangeArray<WeaponRecord, 1, ItemCount> WeaponTable;
 
@@ -112,6 +114,12 @@ void ClearGameState() {
 }
 
 bool IsDestroyed(int p) { return Players[p].Men == 0; }
+
+int MaxPower(int p) { return PowerPerMan * Players[p].Men; }
+
+void CapPower(PlayerRecord& tank) {
+    tank.Power = static_cast<int16_t>(std::min<int>(tank.Power, PowerPerMan * tank.Men));
+}
 
 bool LacksItem(int p, int w) { return Players[p].Ammo[w] == 0; }
 

@@ -23,6 +23,8 @@ constexpr int MaxNameLength = 15;
 constexpr int MaxWeaponNameLength = 30;
 constexpr int32_t MaxStartMoney = 100000;
 constexpr int MaxAttempts = 20;
+// A tank fires with at most this much power per man it has left.
+constexpr int PowerPerMan = 10;
 
 // The battlefield proper.
 constexpr int FieldLeft = 4;
@@ -156,6 +158,10 @@ bool HasParachute(int p);
 bool HasQuakeProtection(int p);
 // Player p holds a protection shield.
 bool HasShield(int p);
+// The greatest launch power of player p's tank: PowerPerMan x Men.
+int MaxPower(int p);
+// Cuts the tank's Power to what its Men can still give after a loss of men.
+void CapPower(PlayerRecord& tank);
 
 // An empty impact box: BoxLeft 635, BoxRight 4, BoxBottom 63.
 void ClearImpactBox(ImpactBoxRecord& box);

@@ -29,7 +29,7 @@ constexpr int ToneBusyUnits = 30;
 
 // The barrel's elevation above the horizon, its side shown by the arrow.
 std::string AngleValueText(int16_t angle) {
-    int elevation = 90 - std::abs(90 - angle);
+    int elevation = AngleUp - std::abs(AngleUp - angle);
     return FormatInt(elevation, 2) + DegreeSign + ' ' + AngleArrow(angle);
 }
 
@@ -38,8 +38,8 @@ std::string AngleValueText(int16_t angle) {
 uint8_t CurrentPlayer() { return TurnOrder[TurnPosition]; }
 
 char AngleArrow(int16_t angle) {
-    if (angle < 90) return ArrowRight;
-    if (angle == 90) return ArrowUp;
+    if (angle < AngleUp) return ArrowRight;
+    if (angle == AngleUp) return ArrowUp;
     return ArrowLeft;
 }
 
@@ -80,11 +80,11 @@ void SetAngle(int16_t newAngle, bool withSound) {
     uint8_t p = CurrentPlayer();
     if (!PlayerPanelShown) ShowInfoBar(p);
     if (withSound) {
-        Sound(static_cast<unsigned>(500 - std::abs(90 - newAngle)));
+        Sound(static_cast<unsigned>(500 - std::abs(AngleUp - newAngle)));
         BusyWait(ToneBusyUnits);
     }
-    if (newAngle > 180) newAngle = 0;
-    if (newAngle < 0) newAngle = 180;
+    if (newAngle > AngleLeft) newAngle = AngleRight;
+    if (newAngle < AngleRight) newAngle = AngleLeft;
     DrawBarrel(p, 0, TankOwnAngle);
     Players[p].Angle = newAngle;
     DrawBarrel(p, 1, TankOwnAngle);
@@ -100,7 +100,7 @@ void SetPower(int16_t newPower, bool withSound) {
         BusyWait(ToneBusyUnits);
     }
     // The power never exceeds ten times the tank's strength.
-    Players[p].Power = static_cast<int16_t>(std::max(0, std::min<int>(newPower, 10 * Players[p].Men)));
+    Players[p].Power = static_cast<int16_t>(std::max(0, std::min(static_cast<int>(newPower), MaxPower(p))));
     TextInBox(PowerValueX, 18, FormatInt(Players[p].Power, 4), PanelNumberColour);
     if (MousePanelShown) {
         TextInBox(MousePowerX, MousePowerY, FormatInt(Players[p].Power, 4), ColourScheme.BevelLight);

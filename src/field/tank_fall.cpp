@@ -22,6 +22,9 @@ namespace {
 // A standing fall was paced by the drawing speed alone; each row now waits
 // this long so that the fall stays visible in the window.
 constexpr int64_t StandingFallRowMicroseconds = 2000;
+// The outermost support probe stands this many columns beside the tank's X,
+// so a tank this close to an edge of the field slides no further.
+constexpr int ProbeReach = 9;
 
 // Anything that is not sky carries a tank: ground, other tanks, drawings.
 bool Solid(int x, int y) { return platform::GetPixel(x, y) != 0; }
@@ -45,7 +48,7 @@ void FallOneRow(uint8_t p, uint8_t pose, int step, int16_t startY, int16_t start
     if (pose == PoseStanding) {
         // One point of strength per two rows fallen.
         tank.Men = static_cast<int16_t>(std::max(0, startMen - (tank.Y - startY) / 2));
-        tank.Power = static_cast<int16_t>(std::min<int>(tank.Power, 10 * tank.Men));
+        CapPower(tank);
         PaceAnimation(StandingFallRowMicroseconds);
     }
     tank.X = static_cast<int16_t>(tank.X + step);
@@ -55,12 +58,12 @@ void FallOneRow(uint8_t p, uint8_t pose, int step, int16_t startY, int16_t start
 
 bool BlockedLeft(int16_t x, int16_t y) {
     return Solid(x - 6, y + 1) || Solid(x - 7, y + 1) || Solid(x - 8, y) || Solid(x - 9, y - 1) ||
-           x <= 13;
+           x <= FieldLeft + ProbeReach;
 }
 
 bool BlockedRight(int16_t x, int16_t y) {
     return Solid(x + 6, y + 1) || Solid(x + 7, y + 1) || Solid(x + 8, y) || Solid(x + 9, y - 1) ||
-           x >= 626;
+           x >= FieldRight - ProbeReach;
 }
 
 bool SupportedUnderHull(int16_t x, int16_t y) { return AnySolidInRow(x - 6, x + 6, y + 1); }

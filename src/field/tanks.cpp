@@ -109,8 +109,8 @@ void PlotTankPixel(int16_t x, int16_t y, uint8_t p, uint8_t visible, bool force)
 
 void DrawBarrel(uint8_t p, uint8_t visible, int16_t angle) {
     PlayerRecord& tank = Players[p];
-    if (tank.Angle < 0) tank.Angle = 0;
-    if (tank.Angle > 180) tank.Angle = 180;
+    if (tank.Angle < AngleRight) tank.Angle = AngleRight;
+    if (tank.Angle > AngleLeft) tank.Angle = AngleLeft;
     if (angle == TankOwnAngle) angle = tank.Angle;
     double radians = angle * std::numbers::pi / 180;
     double c = std::cos(radians);

@@ -5,6 +5,13 @@
 
 constexpr uint8_t PoseHanging = 0;
 constexpr uint8_t PoseStanding = 1;
+// The barrel's angles in degrees: 0 points right, 90 straight up, 180 left;
+// a barrel turns within AngleRight..AngleLeft.
+constexpr int16_t AngleRight = 0;
+constexpr int16_t AngleUpRight = 45;
+constexpr int16_t AngleUp = 90;
+constexpr int16_t AngleUpLeft = 135;
+constexpr int16_t AngleLeft = 180;
 // The angle DrawBarrel takes to mean the player's own Angle.
 constexpr int16_t TankOwnAngle = 360;
 

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint8_t IconPlayer = 1;
-constexpr int16_t IconAngle = 45;  // the barrel raised to the upper right
+constexpr int16_t IconAngle = AngleUpRight;  // the barrel raised to the upper right
 constexpr int IconZoom = 2;
 constexpr int IconArea = TankIconSize / IconZoom;
 // The tank's place on the screen: its hull's bottom row in the area's lower

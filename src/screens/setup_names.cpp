@@ -7,6 +7,7 @@
 #include "core/glyphs.h"
 #include "core/personalities.h"
 #include "core/state.h"
+#include "field/tanks.h"
 #include "platform/screen.h"
 #include "screens/screen_text.h"
 #include "toolkit/graphics.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr uint8_t ChoiceHuman = 1;
 constexpr uint8_t ChoiceComputer = 2;
-constexpr int StartAngle = 45;
+constexpr int StartAngle = AngleUpRight;
 constexpr int StartMen = 100;
 constexpr int StartGrenades = 20;
 constexpr unsigned NameDoneToneHz = 400;

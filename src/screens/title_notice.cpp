@@ -23,9 +23,9 @@ constexpr int16_t CreditY = 38;
 void DrawTitleNotice() {
     ClearTopBar();
     platform::SetTextSize(2);
-    int16_t titleX = static_cast<int16_t>((640 - 16 * static_cast<int>(std::strlen(ProgramTitle))) / 2);
+    int16_t titleX = static_cast<int16_t>((platform::ScreenWidth - 16 * static_cast<int>(std::strlen(ProgramTitle))) / 2);
     PutShadowText(titleX, TitleY, ProgramTitle, 14, 12);
-    DrawCreditLine(static_cast<int16_t>((640 - CreditLineWidth()) / 2), CreditY, 15);
+    DrawCreditLine(static_cast<int16_t>((platform::ScreenWidth - CreditLineWidth()) / 2), CreditY, 15);
     platform::SetTextSize(1);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/devices.h"
+#include "platform/screen.h"
 #include "toolkit/graphics.h"
 
 bool MousePresent = false;
@@ -17,8 +18,12 @@ namespace {
 // screen stays visible and still takes no more than about a tenth of a second.
 constexpr int64_t GlideStepMicroseconds = 150;
 
+// The last column and row of the screen, the cursor's full range.
+constexpr int LastColumn = platform::ScreenWidth - 1;
+constexpr int LastRow = platform::ScreenHeight - 1;
+
 // The cursor's limits as last set, so a glide aims at a point it can reach.
-int rangeX1 = 0, rangeY1 = 0, rangeX2 = 639, rangeY2 = 479;
+int rangeX1 = 0, rangeY1 = 0, rangeX2 = LastColumn, rangeY2 = LastRow;
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
@@ -27,8 +32,8 @@ int Sign(int v) { return (v > 0) - (v < 0); }
 bool MouseReset() {
     rangeX1 = 0;
     rangeY1 = 0;
-    rangeX2 = 639;
-    rangeY2 = 479;
+    rangeX2 = LastColumn;
+    rangeY2 = LastRow;
     return platform::MouseReset();
 }
 
@@ -88,7 +93,7 @@ void MouseSetRange(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     rangeY2 = std::max<int>(y1, y2);
 }
 
-void MouseFullRange() { MouseSetRange(0, 0, 639, 479); }
+void MouseFullRange() { MouseSetRange(0, 0, LastColumn, LastRow); }
 
 uint16_t MouseButtons() {
     uint16_t x, y, buttons;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/rounding.h"
+#include "core/state.h"
 #include "field/tanks.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -150,7 +151,7 @@ void QuakeShake(uint8_t p, const ImpactBoxRecord& box) {
         if (tank.X < box.BoxLeft || tank.X > box.BoxRight || tank.Y > box.BoxBottom) continue;
         if (i != p) ShotDamage = static_cast<int16_t>(ShotDamage + (tank.Men - tank.Men / 2));
         tank.Men = static_cast<int16_t>(tank.Men / 2);
-        tank.Power = static_cast<int16_t>(std::min<int>(tank.Power, 10 * tank.Men));
+        CapPower(tank);
         DrawTank(i, 1, PoseStanding);
         if (tank.Men == 0) DestroyTank(i);
     }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/rounding.h"
+#include "core/state.h"
 #include "field/tanks.h"
 #include "platform/screen.h"
 #include "toolkit/graphics.h"
@@ -149,7 +150,7 @@ void ApplyBlastDamage(uint8_t p, double x, double y, int16_t radius) {
         long damage = HasShield(q) ? radius / dist : (80L * radius) / dist;
         damage = std::min<long>(damage, tank.Men);
         tank.Men = static_cast<int16_t>(tank.Men - damage);
-        tank.Power = static_cast<int16_t>(std::min(tank.Power, static_cast<int16_t>(10 * tank.Men)));
+        CapPower(tank);
         if (tank.Men == 0) DestroyTank(q);
         if (q != p) ShotDamage = static_cast<int16_t>(ShotDamage + damage);
     }
