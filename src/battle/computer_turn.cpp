@@ -6,15 +6,15 @@
 #include "battle/turn_walk.h"
 #include "core/personalities.h"
 #include "core/state.h"
+#include "field/tanks.h"
 #include "platform/random.h"
 #include "toolkit/graphics.h"
 #include "weapons/explosions.h"
 
 namespace {
 
-// A random shot flies with at most half of full power.
-constexpr int RandomPowerShare = 5;
-constexpr int RandomAngles = 181;
+// A random shot turns the barrel to any of its angles.
+constexpr int RandomAngles = AngleLeft + 1;
 
 // Walks the weapons from the current one (after 10 comes 1) and stops on one
 // held when `stop` says so; then a random angle and power.
@@ -26,7 +26,8 @@ void FireAtRandom(int p, StopDraw stop) {
     }
     WaitRetrace();
     TurnBarrel(p, platform::Random(RandomAngles));
-    tank.Power = static_cast<int16_t>(platform::Random(RandomPowerShare * tank.Men + 1));
+    // At most half of full power.
+    tank.Power = static_cast<int16_t>(platform::Random(MaxPower(p) / 2 + 1));
 }
 
 void MarkPosition(int k) { MarkTarget(TurnOrder[k]); }
