@@ -1,7 +1,8 @@
 // Presenting a frame in the SDL window (dummy video driver): the palette and
 // cursor applied to the screen's bytes, the upload of the whole frame into the
 // streaming texture and its rendering; and the check an idle program makes
-// each frame to find the picture unchanged.
+// each frame to find the picture unchanged; the scaling of a whole frame into
+// a full-screen framebuffer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,39 @@ void BM_PresentFrame(benchmark::State& state) {
     window.Close();
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+
+// The whole picture scaled into a window framebuffer of 1920 x 1080 (scale 2,
+// centred, as full screen on such a display) or 1920 x 1440 (scale 3).
+void BM_WriteScaledFrame(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const int width = 1920, height = scale == 2 ? 1080 : 1440;
+    FillScreen();
+    std::vector<uint32_t> argb(platform::ScreenWidth * platform::ScreenHeight);
+    platform::RenderPresented(argb.data());
+    std::vector<uint32_t> surface(static_cast<size_t>(width) * static_cast<size_t>(height));
+    platform::SurfaceLayout layout = platform::LayOut(width, height);
+    for (auto _ : state) {
+        platform::WriteScaledRows(argb.data(), 0, platform::ScreenHeight - 1, layout,
+                                  reinterpret_cast<uint8_t*>(surface.data()), width * 4);
+        benchmark::DoNotOptimize(surface.data());
+    }
+}
+BENCHMARK(BM_WriteScaledFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// What the program does before a frame in which every row changed reaches
+// the window: the image rendered from the changed screen.
+void BM_RenderChangedFrame(benchmark::State& state) {
+    FillScreen();
+    platform::SdlFrameSource frame;
+    frame.Render();
+    uint8_t flip = 1;
+    for (auto _ : state) {
+        for (int y = 0; y < platform::ScreenHeight; ++y) platform::PutPixel(0, y, flip);
+        flip = static_cast<uint8_t>(flip ^ 3);
+        benchmark::DoNotOptimize(frame.Render());
+    }
+}
+BENCHMARK(BM_RenderChangedFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderPresentedOnly(benchmark::State& state) {
     FillScreen();

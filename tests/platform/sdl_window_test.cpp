@@ -90,4 +90,38 @@ TEST(WindowLayout, OnlyTheChangedRowsAreWrittenEachPixelAsASquare) {
     EXPECT_EQ(at(10 + 2 * W, 20 + 2 * 5), 0xDEADu);
 }
 
+// Every pixel of a surface against the plain definition: inside the centred
+// picture the screen pixel it covers, outside it untouched.
+TEST(WindowLayout, AWholeFrameScaledMatchesEveryPixelOfAStraightReference) {
+    constexpr int W = platform::ScreenWidth, H = platform::ScreenHeight;
+    std::vector<uint32_t> frame(static_cast<size_t>(W) * H);
+    uint32_t seed = 12345;
+    for (uint32_t& pixel : frame) {
+        seed = seed * 1103515245u + 12345u;
+        pixel = seed;
+    }
+    struct Case {
+        int w, h, scale;
+    };
+    for (Case c : {Case{1920, 1080, 2}, Case{1930, 1450, 3}, Case{2600, 1930, 4}, Case{3300, 2410, 5}}) {
+        platform::SurfaceLayout layout = LayOut(c.w, c.h);
+        ASSERT_EQ(layout.scale, c.scale);
+        std::vector<uint32_t> surface(static_cast<size_t>(c.w) * static_cast<size_t>(c.h), 0xDEADu);
+        platform::WriteScaledRows(frame.data(), 0, H - 1, layout, reinterpret_cast<uint8_t*>(surface.data()),
+                                  c.w * 4);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                int sx = x - layout.picture.x, sy = y - layout.picture.y;
+                bool inside = sx >= 0 && sy >= 0 && sx < W * c.scale && sy < H * c.scale;
+                uint32_t expected =
+                    inside ? frame[static_cast<size_t>(sy / c.scale) * W + static_cast<size_t>(sx / c.scale)]
+                           : 0xDEADu;
+                if (surface[static_cast<size_t>(y) * static_cast<size_t>(c.w) + static_cast<size_t>(x)] != expected)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.w << "x" << c.h << " at scale " << c.scale;
+    }
+}
+
 }  // namespace

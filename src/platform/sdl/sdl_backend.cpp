@@ -345,7 +345,9 @@ void SdlBackend::PresentIfDue() {
     int firstRow, lastRow;
     if (frame_.Changed(firstRow, lastRow)) {
         int64_t start = pacing_.SteadyUs();
-        window_.Present(frame_.Render(), firstRow, lastRow);
+        const uint32_t* argb = frame_.Render();
+        const std::vector<RowRun>& runs = frame_.ChangedRuns();
+        window_.PresentRuns(argb, runs.data(), static_cast<int>(runs.size()));
         LogPresent(start, lastRow - firstRow + 1);
     } else if (redraw_) {
         window_.Redraw();

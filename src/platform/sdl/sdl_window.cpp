@@ -12,6 +12,9 @@ namespace platform {
 
 namespace {
 
+// The updates of the window one request to the display carries at most.
+constexpr int ChangedRectCount = 16;
+
 // Room for a window manager's title bar until the real frame is
 // known (it is only once the window shows).
 constexpr int DecorationGuessWidth = 0;
@@ -49,6 +52,30 @@ SurfaceLayout LayOut(int width, int height) {
     return layout;
 }
 
+namespace {
+
+// One row widened `Scale` times; a constant scale lets the compiler turn the
+// loop into vector stores.
+template <int Scale>
+void WidenRow(const uint32_t* in, uint32_t* out) {
+    for (int x = 0; x < ScreenWidth; ++x)
+        for (int k = 0; k < Scale; ++k) out[x * Scale + k] = in[x];
+}
+
+void WidenRowBy(int scale, const uint32_t* in, uint32_t* out) {
+    switch (scale) {
+    case 1: std::memcpy(out, in, ScreenWidth * sizeof(uint32_t)); return;
+    case 2: WidenRow<2>(in, out); return;
+    case 3: WidenRow<3>(in, out); return;
+    case 4: WidenRow<4>(in, out); return;
+    default:
+        for (int x = 0; x < ScreenWidth; ++x)
+            for (int k = 0; k < scale; ++k) *out++ = in[x];
+    }
+}
+
+}  // namespace
+
 void WriteScaledRows(const uint32_t* argb, int firstRow, int lastRow, const SurfaceLayout& layout,
                      uint8_t* pixels, int pitch) {
     const int scale = layout.scale;
@@ -56,10 +83,9 @@ void WriteScaledRows(const uint32_t* argb, int firstRow, int lastRow, const Surf
     for (int y = firstRow; y <= lastRow; ++y) {
         uint8_t* line = pixels + static_cast<ptrdiff_t>(layout.picture.y + y * scale) * pitch +
                         static_cast<ptrdiff_t>(layout.picture.x) * 4;
-        auto* out = reinterpret_cast<uint32_t*>(line);
-        const uint32_t* in = argb + static_cast<size_t>(y) * ScreenWidth;
-        for (int x = 0; x < ScreenWidth; ++x)
-            for (int k = 0; k < scale; ++k) *out++ = in[x];
+        // The first line of the pixel row is widened once; the lines below
+        // it repeat it.
+        WidenRowBy(scale, argb + static_cast<size_t>(y) * ScreenWidth, reinterpret_cast<uint32_t*>(line));
         for (int k = 1; k < scale; ++k) std::memcpy(line + static_cast<ptrdiff_t>(k) * pitch, line, lineBytes);
     }
 }
@@ -159,36 +185,43 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::Present(const uint32_t* argb, int firstRow, int lastRow) {
-    if (!window_) return;
+    RowRun rows{firstRow, lastRow};
+    PresentRuns(argb, &rows, 1);
+}
+
+void SdlWindow::PresentRuns(const uint32_t* argb, const RowRun* runs, int count) {
+    if (!window_ || count <= 0) return;
     bool first = lastFrame_ == nullptr;
     lastFrame_ = argb;
     if (!texture_) {
-        PresentToSurface(firstRow, lastRow, first);
+        PresentToSurface(runs, count, first);
         return;
     }
+    int firstRow = runs[0].first, lastRow = runs[count - 1].last;
     SDL_Rect rows{0, firstRow, ScreenWidth, lastRow - firstRow + 1};
     constexpr int Pitch = ScreenWidth * static_cast<int>(sizeof(uint32_t));
     SDL_UpdateTexture(texture_, &rows, argb + static_cast<size_t>(firstRow) * ScreenWidth, Pitch);
     Redraw();
 }
 
-void SdlWindow::PresentToSurface(int firstRow, int lastRow, bool whole) {
+void SdlWindow::PresentToSurface(const RowRun* runs, int count, bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !lastFrame_) return;
     SurfaceLayout layout = LayOut(surface->w, surface->h);
+    RowRun all{0, ScreenHeight - 1};
     if (whole) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        firstRow = 0;
-        lastRow = ScreenHeight - 1;
+        runs = &all;
+        count = 1;
     }
-    int rows = lastRow - firstRow + 1;
     bool direct = layout.scale >= 1 && surface->format->BytesPerPixel == 4 &&
                   (surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                    surface->format->format == SDL_PIXELFORMAT_RGB888);
     if (direct) {
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-        WriteScaledRows(lastFrame_, firstRow, lastRow, layout, static_cast<uint8_t*>(surface->pixels),
-                        surface->pitch);
+        for (int i = 0; i < count; ++i)
+            WriteScaledRows(lastFrame_, runs[i].first, runs[i].last, layout,
+                            static_cast<uint8_t*>(surface->pixels), surface->pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
         // Another pixel format, or a window smaller than the screen: SDL
@@ -206,15 +239,24 @@ void SdlWindow::PresentToSurface(int firstRow, int lastRow, bool whole) {
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    SDL_Rect changed{layout.picture.x, layout.picture.y + firstRow * layout.scale, layout.picture.w,
-                     rows * layout.scale};
-    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    // Only the changed rows of the picture go to the display.
+    SDL_Rect changed[ChangedRectCount];
+    int rects = 0;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect& rect = changed[rects++];
+        rect = {layout.picture.x, layout.picture.y + runs[i].first * layout.scale, layout.picture.w,
+                (runs[i].last - runs[i].first + 1) * layout.scale};
+        if (rects == ChangedRectCount || i == count - 1) {
+            SDL_UpdateWindowSurfaceRects(window_, changed, rects);
+            rects = 0;
+        }
+    }
 }
 
 void SdlWindow::Redraw() {
     if (!window_) return;
     if (!texture_) {
-        PresentToSurface(0, ScreenHeight - 1, true);
+        PresentToSurface(nullptr, 0, true);
         return;
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sdl/sdl_present.h"
+
 namespace platform {
 
 // The largest window scale BOOMVALE_SCALE may ask for.
@@ -54,6 +56,9 @@ public:
     // Shows the rows first..last of a frame (640 * 480 ARGB values, kept by
     // the caller until the next Present: Redraw shows it again).
     void Present(const uint32_t* argb, int firstRow, int lastRow);
+    // Shows the given runs of rows of a frame, top to bottom, the others
+    // as they were.
+    void PresentRuns(const uint32_t* argb, const RowRun* runs, int count);
     // Shows the last frame again, after the window was exposed or resized.
     void Redraw();
     void ToggleFullScreen();
@@ -66,7 +71,8 @@ public:
 
 private:
     // The software renderer's way: scaled rows into the window's surface.
-    void PresentToSurface(int firstRow, int lastRow, bool whole);
+    // Writes the runs of rows (or, when `whole`, the entire window).
+    void PresentToSurface(const RowRun* runs, int count, bool whole);
     // Once the window shows, its real decorations are known: the scale is
     // chosen again with them.
     void FitToDisplay();
