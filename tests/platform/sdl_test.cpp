@@ -364,6 +364,18 @@ TEST_F(SdlBackendTest, RetraceShowsPaletteChangesOnEveryPixel) {
     EXPECT_EQ(WindowPixel(600, 400), 0xFF0000FFu);
 }
 
+TEST_F(SdlBackendTest, RowsChangedFarApartAreAllShown) {
+    platform::SetColourRegister(3, 63, 0, 0);
+    platform::WaitVerticalRetrace();
+    // Three separate runs of rows, the picture already on the window.
+    for (int y : {2, 240, 479}) platform::PutPixel(600 - y, y, 3);
+    platform::WaitVerticalRetrace();
+    for (int y : {2, 240, 479}) {
+        EXPECT_EQ(WindowPixel(600 - y, y), 0xFFFF0000u) << "row " << y;
+        EXPECT_EQ(WindowPixel(601 - y, y), 0xFF000000u) << "row " << y;
+    }
+}
+
 TEST_F(SdlBackendTest, CursorIsDrawnOnTheWindowOnly) {
     platform::SetColourRegister(0, 0, 0, 0);
     platform::MouseSetPosition(100, 100);
