@@ -57,6 +57,15 @@ TEST_F(BattleTest, TankWithItsCentreSupportedStaysAndIsNotRedrawn) {
     EXPECT_EQ(PixelsOfPlayer(1), 0);  // nothing drawn
 }
 
+// In an empty sky a slide stops where the outermost probe would leave the
+// field: at X 13 going left and at X 626 going right, and no column earlier.
+TEST_F(BattleTest, EmptySkyStopsASlideNineColumnsInsideTheFieldEdges) {
+    EXPECT_TRUE(BlockedLeft(13, TankY));
+    EXPECT_FALSE(BlockedLeft(14, TankY));
+    EXPECT_TRUE(BlockedRight(626, TankY));
+    EXPECT_FALSE(BlockedRight(625, TankY));
+}
+
 TEST_F(BattleTest, TankOnACliffEdgeSlidesOffAndFallsUntilItsCentreRests) {
     battletest::SetUpPlayer(1, TankX, TankY);
     battletest::PaintGround(FieldLeft, TankY + 1, TankX - 4, FieldBottom);  // the cliff
