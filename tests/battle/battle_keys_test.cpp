@@ -10,17 +10,10 @@
 
 namespace {
 
+using roundtest::AfterSetUp;
+using roundtest::PassWithInput;
 using roundtest::SetUpRound;
 using roundtest::StartRound;
-
-// The keys of the script come after the set-up of the game.
-const std::string AfterSetUp = "wait 300000\n";
-
-// Lets the waiting script go on, then plays one pass.
-void PassWithInput(BattleTurn& turn) {
-    platform::WaitForInput();
-    PlayTurnPass(turn);
-}
 
 struct AimCase {
     const char* key;

@@ -10,15 +10,10 @@
 
 namespace {
 
+using roundtest::AfterSetUp;
+using roundtest::PassWithInput;
 using roundtest::SetUpRound;
 using roundtest::StartRound;
-
-const std::string AfterSetUp = "wait 300000\n";
-
-void PassWithInput(BattleTurn& turn) {
-    platform::WaitForInput();
-    PlayTurnPass(turn);
-}
 
 // Passes until the button of a click is up again.
 void PassWhileHeld(BattleTurn& turn) {

@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "field/tanks.h"
 #include "platform/screen.h"
+#include "support/battle_screen.h"
 #include "support/fixture.h"
 #include "support/screen_reading.h"
 #include "support/speaker_log.h"
@@ -105,26 +106,13 @@ inline std::string FreshSpeakerLog() {
 // Headless devices with the battle's colours, sound off, two players in turn
 // order 1, 2, flat ground at row 400 and the white bottom line.
 inline void StartFiringField(const std::string& speakerLog = "") {
-    testsupport::StartHeadless("", "12:00:00", speakerLog);
-    ToolkitInit();
-    ASSERT_TRUE(StartGraphics(ProgramColourScheme));
-    ResetGameState();
-    SetStandardPalette();
-    platform::SetColourRegister(11, 16, 51, 63);
-    platform::SetColourRegister(15, 63, 63, 63);
-    platform::SetColourRegister(14, 0, 0, 32);
-    ClearScreen(11);
+    battletest::StartBattleScreen(speakerLog);
     platform::SetDrawColour(White);
     platform::DrawLine(FieldLeft, FieldBottom + 1, FieldRight, FieldBottom + 1);
-    SoundFx = 0;
     ShowTrace = 1;
     WallsThisRound = 0;
     Wind = 0;
-    SpeedFactor = 25;
-    PlayerCount = 2;
     TanksAlive = 2;
-    for (int k = 1; k <= MaxPlayers; ++k) TurnOrder[k] = static_cast<uint8_t>(k);
-    TurnPosition = 1;
     AttemptNumber = 1;
     BattleErrorRate = 10.0;
     RaiseGround(FieldLeft, FieldRight, FlatSurface);

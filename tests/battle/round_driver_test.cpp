@@ -14,10 +14,9 @@
 
 namespace {
 
+using roundtest::AfterSetUp;
 using roundtest::SetUpRound;
 using roundtest::StartRound;
-
-const std::string AfterSetUp = "wait 300000\n";
 
 TEST(SetUp, TheTurnOrderHoldsEveryPlayerOnceAndTheLeftmostArmedTankBegins) {
     for (int count = 2; count <= MaxPlayers; ++count) {

@@ -157,4 +157,14 @@ inline std::vector<int> TonesHeard() {
     return heard;
 }
 
+// A script line that holds the script's keys back until the set-up of the
+// game (tanks landing, the title notice) is over.
+inline const std::string AfterSetUp = "wait 300000\n";
+
+// Lets the waiting script go on, then plays one pass.
+inline void PassWithInput(BattleTurn& turn) {
+    platform::WaitForInput();
+    PlayTurnPass(turn);
+}
+
 }  // namespace roundtest

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "battle_fixture.h"
+#include "support/battle_screen.h"
 #include "field/landscape.h"
 #include "platform/devices.h"
 #include "platform/random.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "battle_fixture.h"
+#include "support/battle_screen.h"
 #include "field/panels.h"
 #include "field/player_status.h"
 #include "field/tanks.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "battle_fixture.h"
+#include "support/battle_screen.h"
 #include "field/landscape.h"
 #include "field/panels.h"
 #include "field/player_status.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_fixture.h"
+#include "support/battle_screen.h"
 #include "field/tank_fall.h"
 #include "field/tanks.h"
 #include "platform/devices.h"

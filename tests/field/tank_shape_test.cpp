@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "battle_fixture.h"
+#include "support/battle_screen.h"
 #include "field/tanks.h"
 
 namespace {

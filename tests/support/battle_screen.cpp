@@ -1,4 +1,4 @@
-#include "battle_fixture.h"
+#include "support/battle_screen.h"
 
 #include "toolkit/graphics.h"
 #include "toolkit/keyboard.h"

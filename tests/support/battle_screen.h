@@ -1,5 +1,5 @@
-// A battle screen for the tests of the battlefield: headless devices, the
-// program's colours with the battle's sky, and helpers that read the screen.
+// A battle screen for the tests of the battlefield and of firing: headless
+// devices, the program's colours with the battle's sky, and helpers that read the screen.
 #pragma once
 
 #include <gtest/gtest.h>
