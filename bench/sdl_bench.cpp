@@ -2,7 +2,8 @@
 // cursor applied to the screen's bytes, the upload of the whole frame into the
 // streaming texture and its rendering; and the check an idle program makes
 // each frame to find the picture unchanged; the scaling of a whole frame into
-// a full-screen framebuffer.
+// a full-screen framebuffer; the frames of a palette ramp and of a mouse move,
+// which render only the rows they change.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,54 @@ void BM_RenderChangedFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderChangedFrame)->Unit(benchmark::kMicrosecond);
+
+// The rows the last render gave the window.
+int RowsShown(const platform::SdlFrameSource& frame) {
+    int rows = 0;
+    for (platform::RowRun run : frame.ChangedRuns()) rows += run.last - run.first + 1;
+    return rows;
+}
+
+// A palette ramp's frame: one colour register changes, the screen's bytes
+// stay; what the backend does before that frame reaches the window (the
+// check, then the render). Argument 0: the standard picture, every row of
+// which shows every colour; argument 1: the ramped colour shows only in a
+// band of 20 rows, as a tank's colour or a blast's does.
+void BM_RenderRegisterChange(benchmark::State& state) {
+    FillScreen();
+    if (state.range(0) == 1) {
+        for (int y = 0; y < platform::ScreenHeight; ++y)
+            for (int x = 0; x < platform::ScreenWidth; ++x)
+                if (platform::GetPixel(x, y) == 5) platform::PutPixel(x, y, 6);
+        platform::SetFillColour(5);
+        platform::FillBar(300, 200, 340, 219);
+    }
+    platform::SdlFrameSource frame;
+    frame.Render();
+    int level = 0, first, last;
+    for (auto _ : state) {
+        level = (level + 1) % 64;
+        platform::SetColourRegister(5, level, 63 - level, 32);
+        if (frame.Changed(first, last)) benchmark::DoNotOptimize(frame.Render());
+    }
+    state.counters["rows"] = RowsShown(frame);
+}
+BENCHMARK(BM_RenderRegisterChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The mouse moved over the window: the check and the render of that frame.
+void BM_RenderCursorMove(benchmark::State& state) {
+    FillScreen();
+    platform::SdlFrameSource frame;
+    frame.Render();
+    int step = 0, first, last;
+    for (auto _ : state) {
+        step = (step + 1) % 100;
+        platform::MouseSetPosition(200 + step, 150 + step);
+        if (frame.Changed(first, last)) benchmark::DoNotOptimize(frame.Render());
+    }
+    state.counters["rows"] = RowsShown(frame);
+}
+BENCHMARK(BM_RenderCursorMove)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderPresentedOnly(benchmark::State& state) {
     FillScreen();

@@ -20,8 +20,6 @@ namespace platform {
 namespace {
 
 // The pointer, tip at the top left: 'B' black outline, 'W' white, '.' clear.
-constexpr int CursorWidth = 11;
-constexpr int CursorHeight = 17;
 const char* const CursorArt[CursorHeight] = {
     "B..........",
     "BB.........",

@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// The mouse cursor covers this many columns right of its tip and rows down
+// from it, the tip's own included.
+constexpr int CursorWidth = 11;
+constexpr int CursorHeight = 17;
+
 // 640 * 480 values 0xAARRGGBB.
 void RenderPresented(uint32_t* argb);
 // Draws the mouse cursor with its tip at (x, y) into a presented image.
