@@ -392,6 +392,72 @@ TEST_F(SdlBackendTest, CursorIsDrawnOnTheWindowOnly) {
     for (int dy = 0; dy < 12; ++dy) EXPECT_EQ(WindowPixel(101, 100 + dy), 0xFF000000u);
 }
 
+TEST_F(SdlBackendTest, AWindowDrawnAgainIsBlackAroundThePicture) {
+    platform::SetColourRegister(3, 63, 0, 0);
+    for (int y = 0; y < platform::ScreenHeight; ++y) platform::PutPixel(0, y, 3);
+    platform::WaitVerticalRetrace();
+    // A window larger than the picture, its framebuffer full of old pixels.
+    SDL_SetWindowSize(TheWindow(), 700, 500);
+    SDL_Surface* surface = SDL_GetWindowSurface(TheWindow());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    ASSERT_EQ(SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255)), 0);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(TheWindow());
+    Push(exposed);
+    platform::TheBackend().Pump();
+    platform::WaitVerticalRetrace();
+
+    surface = SDL_GetWindowSurface(TheWindow());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    platform::SurfaceLayout layout = platform::LayOut(surface->w, surface->h);
+    ASSERT_EQ(layout.picture.x, 30);
+    ASSERT_EQ(layout.picture.y, 10);
+    auto at = [&](int x, int y) {
+        Uint32 raw;
+        std::memcpy(&raw, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(raw, surface->format, &r, &g, &b);
+        return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+    };
+    // Each margin, at its corners and middle, is black.
+    for (int x : {0, 29, 350, 670, 699}) {
+        EXPECT_EQ(at(x, 0), 0u) << "above, x " << x;
+        EXPECT_EQ(at(x, 9), 0u) << "above, x " << x;
+        EXPECT_EQ(at(x, 490), 0u) << "below, x " << x;
+        EXPECT_EQ(at(x, 499), 0u) << "below, x " << x;
+    }
+    for (int y : {10, 250, 489}) {
+        EXPECT_EQ(at(0, y), 0u) << "left, y " << y;
+        EXPECT_EQ(at(29, y), 0u) << "left, y " << y;
+        EXPECT_EQ(at(670, y), 0u) << "right, y " << y;
+        EXPECT_EQ(at(699, y), 0u) << "right, y " << y;
+    }
+    // The picture is all there: its red left column and black elsewhere.
+    for (int y : {10, 250, 489}) {
+        EXPECT_EQ(at(30, y), 0xFF0000u) << "y " << y;
+        EXPECT_EQ(at(31, y), 0u) << "y " << y;
+        EXPECT_EQ(at(669, y), 0u) << "y " << y;
+    }
+}
+
+TEST_F(SdlBackendTest, TheScreenSaverIsKeptOffWhileTheGameRuns) {
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
+TEST(SdlBackendOpen, APlayerMayLetTheScreenSaverRun) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_VIDEO_ALLOW_SCREENSAVER", "1", 1);
+    testsupport::ResetGlobals();
+    platform::InstallBackend(platform::MakeSdlBackend());
+    ASSERT_EQ(platform::OpenGraphics(), 0) << platform::GraphicsError();
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    platform::CloseGraphics();
+    platform::ResetDevices();
+    unsetenv("SDL_VIDEO_ALLOW_SCREENSAVER");
+}
+
 TEST(SdlBackendOpen, UnavailableDisplayIsACleanFailure) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";

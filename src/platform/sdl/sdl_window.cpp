@@ -74,6 +74,21 @@ void WidenRowBy(int scale, const uint32_t* in, uint32_t* out) {
     }
 }
 
+// Blackens the window around the picture; the picture itself is written
+// over at once, so clearing it too would only cost time.
+void FillMargins(SDL_Surface* surface, const SDL_Rect& picture) {
+    Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const int right = picture.x + picture.w, bottom = picture.y + picture.h;
+    const SDL_Rect margins[] = {
+        {0, 0, surface->w, picture.y},                      // above
+        {0, bottom, surface->w, surface->h - bottom},       // below
+        {0, picture.y, picture.x, picture.h},               // left
+        {right, picture.y, surface->w - right, picture.h},  // right
+    };
+    for (const SDL_Rect& margin : margins)
+        if (margin.w > 0 && margin.h > 0) SDL_FillRect(surface, &margin, black);
+}
+
 }  // namespace
 
 void WriteScaledRows(const uint32_t* argb, int firstRow, int lastRow, const SurfaceLayout& layout,
@@ -137,14 +152,8 @@ bool SdlWindow::Open(std::string& error) {
         }
         ready = texture_ != nullptr;
         if (ready) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    } else if (ready) {
-        ready = SDL_GetWindowSurface(window_) != nullptr;
     }
-    if (!ready) {
-        error = SDL_GetError();
-        Close();
-        return false;
-    }
+    if (!ready) return Fail(error);
     SDL_SetWindowMinimumSize(window_, ScreenWidth / 2, ScreenHeight / 2);
     SDL_ShowWindow(window_);
     // Full screen is asked for once the window shows, as Alt+Enter does: a
@@ -155,7 +164,17 @@ bool SdlWindow::Open(std::string& error) {
     } else if (!asked) {
         FitToDisplay();
     }
+    // The framebuffer (megabytes shared with the display) is made once the
+    // window shows, at its final size: it is not needed to show the window,
+    // and full screen would make it again.
+    if (!texture_ && !SDL_GetWindowSurface(window_)) return Fail(error);
     return true;
+}
+
+bool SdlWindow::Fail(std::string& error) {
+    error = SDL_GetError();
+    Close();
+    return false;
 }
 
 void SdlWindow::FitToDisplay() {
@@ -210,7 +229,7 @@ void SdlWindow::PresentToSurface(const RowRun* runs, int count, bool whole) {
     SurfaceLayout layout = LayOut(surface->w, surface->h);
     RowRun all{0, ScreenHeight - 1};
     if (whole) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        FillMargins(surface, layout.picture);
         runs = &all;
         count = 1;
     }

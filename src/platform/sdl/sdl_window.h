@@ -73,6 +73,8 @@ private:
     // The software renderer's way: scaled rows into the window's surface.
     // Writes the runs of rows (or, when `whole`, the entire window).
     void PresentToSurface(const RowRun* runs, int count, bool whole);
+    // Takes SDL's reason for a failed start and closes what was opened.
+    bool Fail(std::string& error);
     // Once the window shows, its real decorations are known: the scale is
     // chosen again with them.
     void FitToDisplay();
