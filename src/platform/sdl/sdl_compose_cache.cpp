@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr mode_t PrivateFolderMode = 0755;
+constexpr mode_t PrivateFolderMode = 0700;
 
 bool IsFolder(const std::string& path) {
     struct stat info {};
@@ -30,11 +30,11 @@ bool MakeFolder(const std::string& path) {
 
 std::string ComposeCacheFolder(const ComposeCacheSituation& situation) {
     if (situation.composeCacheSetting && *situation.composeCacheSetting) return "";
-    if (situation.homeCacheExists) return "";
+    if (situation.superuser || situation.homeCacheExists) return "";
     // The base folder of caches (~/.cache by default); a relative one is
     // not to be used.
     std::string base;
-    if (situation.cacheHome && *situation.cacheHome) {
+    if (IsAbsolute(situation.cacheHome)) {
         base = situation.cacheHome;
     } else if (IsAbsolute(situation.home)) {
         base = std::string(situation.home) + "/.cache";
@@ -47,7 +47,7 @@ std::string ComposeCacheFolder(const ComposeCacheSituation& situation) {
 bool UseComposeCacheFolder(const std::string& folder) {
     // The base folder too may be missing on a new account.
     std::string base = folder.substr(0, folder.rfind('/'));
-    MakeFolder(base); MakeFolder(folder);
+    if (base.empty() || !MakeFolder(base) || !MakeFolder(folder)) return false;
     return setenv("XCOMPOSECACHE", folder.c_str(), 0) == 0;
 }
 
