@@ -442,22 +442,6 @@ TEST_F(SdlBackendTest, AWindowDrawnAgainIsBlackAroundThePicture) {
     }
 }
 
-TEST_F(SdlBackendTest, TheScreenSaverIsKeptOffWhileTheGameRuns) {
-    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
-}
-
-TEST(SdlBackendOpen, APlayerMayLetTheScreenSaverRun) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_VIDEO_ALLOW_SCREENSAVER", "1", 1);
-    testsupport::ResetGlobals();
-    platform::InstallBackend(platform::MakeSdlBackend());
-    ASSERT_EQ(platform::OpenGraphics(), 0) << platform::GraphicsError();
-    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-    platform::CloseGraphics();
-    platform::ResetDevices();
-    unsetenv("SDL_VIDEO_ALLOW_SCREENSAVER");
-}
-
 TEST(SdlBackendOpen, UnavailableDisplayIsACleanFailure) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";

@@ -47,14 +47,6 @@ bool DriverAskedFor(const char* driver) {
     return list.find(std::string(",") + driver + ",") != std::string::npos;
 }
 
-// Like any game, the program keeps the screen saver off while it runs. A
-// player who set SDL_VIDEO_ALLOW_SCREENSAVER has SDL do as it says; else the
-// program turns the saver off itself, once the window shows.
-bool ScreenSaverLeftToProgram() {
-    const char* allow = std::getenv("SDL_VIDEO_ALLOW_SCREENSAVER");
-    return !allow || !*allow;
-}
-
 // Microseconds of the wall clock, for the present log.
 int64_t WallUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -132,10 +124,6 @@ bool SdlBackend::Open(std::string& error) {
     // the score saved); SDL must not put its own handlers in their place.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     OfferComposeCache();
-    // SDL keeps the screen saver off by asking the session bus, which can
-    // take milliseconds (or start a bus); that waits until the window shows.
-    bool saverLeftToUs = ScreenSaverLeftToProgram();
-    if (saverLeftToUs) SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     int started;
     {
         QuietErrors quiet;
@@ -162,7 +150,6 @@ bool SdlBackend::Open(std::string& error) {
         // The window shows by now: SDL waits until it is mapped.
         if (presentLog_) std::fprintf(presentLog_, "%lld mapped\n", static_cast<long long>(WallUs()));
     }
-    if (saverLeftToUs) SDL_DisableScreenSaver();
     SDL_ShowCursor(SDL_DISABLE);  // the driver draws its own cursor
     SDL_StartTextInput();
     open_ = true;
