@@ -442,6 +442,20 @@ TEST_F(SdlBackendTest, AWindowDrawnAgainIsBlackAroundThePicture) {
     }
 }
 
+// The sound device is opened at the first wait for the player, which can
+// take a tenth of a second with sound servers to ask: the screen drawn by
+// then shows first, even when it was drawn within the frame just shown.
+TEST_F(SdlBackendTest, TheFirstWaitShowsThePictureBeforeTheSoundStarts) {
+    platform::SetColourRegister(3, 63, 0, 0);
+    platform::WaitVerticalRetrace();
+    platform::PutPixel(320, 240, 3);
+    // A click waiting: the wait returns as soon as the speaker is open.
+    Button(SDL_BUTTON_LEFT, true);
+    platform::TheBackend().Pump();
+    platform::WaitForInput();
+    EXPECT_EQ(WindowPixel(320, 240), 0xFFFF0000u);
+}
+
 TEST(SdlBackendOpen, UnavailableDisplayIsACleanFailure) {
     const char* old = std::getenv("SDL_VIDEODRIVER");
     std::string saved = old ? old : "";
