@@ -92,6 +92,8 @@ private:
     // the shortest sleep is left (the account keeps the rest).
     void WaitUntil(int64_t untilUs, bool reach);
     void PresentIfDue();
+    // Shows the picture now if it changed (or the window needs it again).
+    void PresentFrame();
     void NoWindowSleep(int64_t microseconds);
 
     SdlPacing pacing_;
@@ -268,8 +270,12 @@ void SdlBackend::WaitForInput() {
     PresentIfDue();
     // The sound device is opened when the program first waits for the
     // player (or at its first tone, if that comes sooner): the first screen
-    // shows without waiting for the sound servers to answer.
-    OpenSpeaker();
+    // shows without waiting for the sound servers to answer, even when it
+    // was drawn within the frame just shown.
+    if (!speakerTried_) {
+        PresentFrame();
+        OpenSpeaker();
+    }
     if (buttonChanged_) return;  // the program has not seen that change yet
     // Nothing to show: sleep until an event comes (a key, the mouse, the
     // window shown again), or the pointer is to be let go; a picture that
@@ -344,6 +350,10 @@ void SdlBackend::PresentIfDue() {
     int64_t tick = SdlPacing::TickAt(pacing_.SteadyUs());
     if (tick <= lastFrameTick_) return;  // one frame per tick at most
     lastFrameTick_ = tick;
+    PresentFrame();
+}
+
+void SdlBackend::PresentFrame() {
     int firstRow, lastRow;
     if (frame_.Changed(firstRow, lastRow)) {
         int64_t start = pacing_.SteadyUs();
