@@ -442,6 +442,44 @@ TEST_F(SdlBackendTest, AWindowDrawnAgainIsBlackAroundThePicture) {
     }
 }
 
+// A window uncovered while the picture changes (in the same frame) gets all
+// of its picture again, not only the changed rows.
+TEST_F(SdlBackendTest, AnExposedWindowGetsItsWholePictureAlongWithAChange) {
+    platform::SetColourRegister(3, 63, 0, 0);
+    platform::PutPixel(5, 5, 3);
+    platform::WaitVerticalRetrace();
+    SDL_Surface* surface = SDL_GetWindowSurface(TheWindow());
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    // What the display lost while the window was covered.
+    ASSERT_EQ(SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255)), 0);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(TheWindow());
+    Push(exposed);
+    platform::PutPixel(600, 400, 3);
+    platform::TheBackend().Pump();
+    platform::WaitVerticalRetrace();
+    EXPECT_EQ(WindowPixel(600, 400), 0xFFFF0000u);
+    EXPECT_EQ(WindowPixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(WindowPixel(6, 5), 0xFF000000u);
+    EXPECT_EQ(WindowPixel(320, 100), 0xFF000000u);
+}
+
+// SDL makes a new framebuffer for a new window size; it holds no picture
+// until drawn whole, whether or not the program saw the size change.
+TEST_F(SdlBackendTest, ANewFramebufferIsDrawnWhole) {
+    platform::SetColourRegister(3, 63, 0, 0);
+    for (int y = 0; y < platform::ScreenHeight; ++y) platform::PutPixel(0, y, 3);
+    platform::WaitVerticalRetrace();
+    SDL_SetWindowSize(TheWindow(), platform::ScreenWidth * 2, platform::ScreenHeight * 2);
+    SDL_FlushEvent(SDL_WINDOWEVENT);  // the program never hears of it
+    platform::PutPixel(600, 400, 3);
+    platform::WaitVerticalRetrace();
+    EXPECT_EQ(WindowPixel(600, 400), 0xFFFF0000u);
+    for (int y : {0, 200, 479}) EXPECT_EQ(WindowPixel(0, y), 0xFFFF0000u) << "row " << y;
+}
+
 // The sound device is opened at the first wait for the player, which can
 // take a tenth of a second with sound servers to ask: the screen drawn by
 // then shows first, even when it was drawn within the frame just shown.

@@ -206,12 +206,13 @@ void SdlBackend::SpeakerOff() {
 
 // For measurements: when each frame was shown (microseconds of the wall
 // clock, comparable with the moment the program was started), how long
-// showing it took, and how many rows changed.
+// showing it took, how many rows changed, and 1 when it went to a new
+// framebuffer (the window's first frame, or one after a change of size).
 void SdlBackend::LogPresent(int64_t startUs, int rows) {
     if (!presentLog_) return;
     int64_t tookUs = pacing_.SteadyUs() - startUs;
-    std::fprintf(presentLog_, "%lld %lld %d\n", static_cast<long long>(WallUs()),
-                 static_cast<long long>(tookUs), rows);
+    std::fprintf(presentLog_, "%lld %lld %d %d\n", static_cast<long long>(WallUs()),
+                 static_cast<long long>(tookUs), rows, window_.DrewNewFramebuffer() ? 1 : 0);
 }
 
 // The same lines as the headless log, stamped with the clock the speaker's
@@ -359,7 +360,8 @@ void SdlBackend::PresentFrame() {
         int64_t start = pacing_.SteadyUs();
         const uint32_t* argb = frame_.Render();
         const std::vector<RowRun>& runs = frame_.ChangedRuns();
-        window_.PresentRuns(argb, runs.data(), static_cast<int>(runs.size()));
+        // A window exposed meanwhile gets all of its picture again.
+        window_.PresentRuns(argb, runs.data(), static_cast<int>(runs.size()), redraw_);
         LogPresent(start, lastRow - firstRow + 1);
     } else if (redraw_) {
         window_.Redraw();

@@ -208,12 +208,12 @@ void SdlWindow::Present(const uint32_t* argb, int firstRow, int lastRow) {
     PresentRuns(argb, &rows, 1);
 }
 
-void SdlWindow::PresentRuns(const uint32_t* argb, const RowRun* runs, int count) {
+void SdlWindow::PresentRuns(const uint32_t* argb, const RowRun* runs, int count, bool whole) {
     if (!window_ || count <= 0) return;
     bool first = lastFrame_ == nullptr;
     lastFrame_ = argb;
     if (!texture_) {
-        PresentToSurface(runs, count, first);
+        PresentToSurface(runs, count, first || whole);
         return;
     }
     int firstRow = runs[0].first, lastRow = runs[count - 1].last;
@@ -225,7 +225,16 @@ void SdlWindow::PresentRuns(const uint32_t* argb, const RowRun* runs, int count)
 
 void SdlWindow::PresentToSurface(const RowRun* runs, int count, bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    newFramebuffer_ = false;
     if (!surface || !lastFrame_) return;
+    // SDL makes a new framebuffer whenever the window's size changes; until
+    // the program has drawn all of it once it holds no picture. The mark
+    // tells the ones already drawn.
+    if (surface->userdata != this) {
+        surface->userdata = this;
+        newFramebuffer_ = true;
+        whole = true;
+    }
     SurfaceLayout layout = LayOut(surface->w, surface->h);
     RowRun all{0, ScreenHeight - 1};
     if (whole) {

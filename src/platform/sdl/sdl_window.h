@@ -57,8 +57,11 @@ public:
     // the caller until the next Present: Redraw shows it again).
     void Present(const uint32_t* argb, int firstRow, int lastRow);
     // Shows the given runs of rows of a frame, top to bottom, the others
-    // as they were.
-    void PresentRuns(const uint32_t* argb, const RowRun* runs, int count);
+    // as they were; or, when `whole`, the entire window (it was exposed).
+    void PresentRuns(const uint32_t* argb, const RowRun* runs, int count, bool whole = false);
+    // The last present drew a framebuffer SDL had just made for a new
+    // window size (so it wrote and sent all of it, on memory not yet used).
+    bool DrewNewFramebuffer() const { return newFramebuffer_; }
     // Shows the last frame again, after the window was exposed or resized.
     void Redraw();
     void ToggleFullScreen();
@@ -84,6 +87,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     RendererKind rendererKind_ = RendererSoftware;
     const uint32_t* lastFrame_ = nullptr;
+    bool newFramebuffer_ = false;
     int scale_ = 1;
 };
 
