@@ -3,6 +3,7 @@
 // without any display.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,10 +15,12 @@ namespace {
 using desktoptest::Geometry;
 using desktoptest::VirtualDisplay;
 
-// Starts the game in a window on `display`, with `extra` in its environment.
+// Starts the game in a window on `display`, with `extra` in its environment
+// (as the user nobody, when asked and started by the superuser).
 int StartInWindow(const std::string& folder, const VirtualDisplay& display,
-                  std::map<std::string, std::string> extra = {}) {
+                  std::map<std::string, std::string> extra = {}, bool withoutPrivileges = false) {
     e2e::RunOptions options;
+    options.withoutPrivileges = withoutPrivileges;
     options.environment = {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""},
                            {"SDL_VIDEODRIVER", ""},     {"SDL_AUDIODRIVER", "dummy"},
                            // SDL and the X libraries keep memory to the end.
@@ -104,6 +107,34 @@ TEST(RealWindowTest, AltEnterSwitchesToFullScreenAndBack) {
     EXPECT_EQ(back.width, 1280);
     EXPECT_EQ(back.height, 960);
     EndGame(folder, pid);
+}
+
+// The X library parses its 5,700-line compose table at every start unless
+// it may keep it compiled; for an ordinary player the game gives it a cache
+// folder of its own, and the library fills it before the window shows.
+TEST(RealWindowTest, AnOrdinaryPlayersComposeTableIsKeptCompiled) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(false);
+    VirtualDisplay display(1280, 1024);
+    ASSERT_TRUE(display.Running());
+    std::string folder = e2e::FreshTestFolder();
+    std::string home = folder + "-home";
+    std::filesystem::create_directory(home);
+    if (geteuid() == 0) {
+        // The game runs as nobody: its folder and home are nobody's.
+        constexpr uid_t Nobody = 65534;
+        ASSERT_EQ(chown(folder.c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(chown(home.c_str(), Nobody, Nobody), 0);
+    }
+    int pid = StartInWindow(folder, display,
+                            {{"HOME", home}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""},
+                             {"XDG_CACHE_HOME", ""}, {"XCOMPOSECACHE", ""}},
+                            true);
+    ASSERT_FALSE(desktoptest::FindWindow(display, "BoomVale").empty());
+    std::string cache = home + "/.cache/boomvale";
+    EXPECT_TRUE(std::filesystem::is_directory(cache));
+    EXPECT_FALSE(e2e::FolderEntries(cache).empty()) << "the X library kept no compose table in " << cache;
+    EndGame(folder, pid);
+    std::filesystem::remove_all(home);
 }
 
 TEST(RealWindowTest, WithoutADisplayTheGraphicsStartFails) {
