@@ -210,10 +210,10 @@ void SdlWindow::Present(const uint32_t* argb, int firstRow, int lastRow) {
 
 void SdlWindow::PresentRuns(const uint32_t* argb, const RowRun* runs, int count, bool whole) {
     if (!window_ || count <= 0) return;
-    bool first = lastFrame_ == nullptr;
     lastFrame_ = argb;
+    // A new window's framebuffer is new too: it is drawn whole anyway.
     if (!texture_) {
-        PresentToSurface(runs, count, first || whole);
+        PresentToSurface(runs, count, whole);
         return;
     }
     int firstRow = runs[0].first, lastRow = runs[count - 1].last;
