@@ -64,6 +64,15 @@ protected:
         Push(event);
     }
 
+    // The window was uncovered: what it showed is to be drawn again.
+    static void Expose() {
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(TheWindow());
+        Push(exposed);
+    }
+
     static void Button(uint8_t button, bool down) {
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -401,11 +410,7 @@ TEST_F(SdlBackendTest, AWindowDrawnAgainIsBlackAroundThePicture) {
     SDL_Surface* surface = SDL_GetWindowSurface(TheWindow());
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     ASSERT_EQ(SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255)), 0);
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = SDL_GetWindowID(TheWindow());
-    Push(exposed);
+    Expose();
     platform::TheBackend().Pump();
     platform::WaitVerticalRetrace();
 
@@ -452,11 +457,7 @@ TEST_F(SdlBackendTest, AnExposedWindowGetsItsWholePictureAlongWithAChange) {
     ASSERT_NE(surface, nullptr) << SDL_GetError();
     // What the display lost while the window was covered.
     ASSERT_EQ(SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255)), 0);
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = SDL_GetWindowID(TheWindow());
-    Push(exposed);
+    Expose();
     platform::PutPixel(600, 400, 3);
     platform::TheBackend().Pump();
     platform::WaitVerticalRetrace();
