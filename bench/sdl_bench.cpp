@@ -12,7 +12,7 @@
 
 #include "platform/devices.h"
 #include "platform/screen.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/frame_source.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/snapshot.h"
 
@@ -77,7 +77,7 @@ BENCHMARK(BM_WriteScaledFrame)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 // the window: the image rendered from the changed screen.
 void BM_RenderChangedFrame(benchmark::State& state) {
     FillScreen();
-    platform::SdlFrameSource frame;
+    platform::FrameSource frame;
     frame.Render();
     uint8_t flip = 1;
     for (auto _ : state) {
@@ -89,7 +89,7 @@ void BM_RenderChangedFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderChangedFrame)->Unit(benchmark::kMicrosecond);
 
 // The rows the last render gave the window.
-int RowsShown(const platform::SdlFrameSource& frame) {
+int RowsShown(const platform::FrameSource& frame) {
     int rows = 0;
     for (platform::RowRun run : frame.ChangedRuns()) rows += run.last - run.first + 1;
     return rows;
@@ -109,7 +109,7 @@ void BM_RenderRegisterChange(benchmark::State& state) {
         platform::SetFillColour(5);
         platform::FillBar(300, 200, 340, 219);
     }
-    platform::SdlFrameSource frame;
+    platform::FrameSource frame;
     frame.Render();
     int level = 0, first, last;
     for (auto _ : state) {
@@ -124,7 +124,7 @@ BENCHMARK(BM_RenderRegisterChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 // The mouse moved over the window: the check and the render of that frame.
 void BM_RenderCursorMove(benchmark::State& state) {
     FillScreen();
-    platform::SdlFrameSource frame;
+    platform::FrameSource frame;
     frame.Render();
     int step = 0, first, last;
     for (auto _ : state) {
@@ -148,7 +148,7 @@ BENCHMARK(BM_RenderPresentedOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleFrameCheck(benchmark::State& state) {
     FillScreen();
-    platform::SdlFrameSource frame;
+    platform::FrameSource frame;
     frame.Render();
     int first, last;
     for (auto _ : state) benchmark::DoNotOptimize(frame.Changed(first, last));

@@ -1,22 +1,13 @@
-// The presented image: the screen's bytes with the palette applied and the
-// mouse cursor drawn on top when the driver shows it. Both backends present
-// this image; the headless backend writes it as PNG.
+// The presented image (platform/presented.h) written as a PNG file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/presented.h"
+
 namespace platform {
 
-// The mouse cursor covers this many columns right of its tip and rows down
-// from it, the tip's own included.
-constexpr int CursorWidth = 11;
-constexpr int CursorHeight = 17;
-
-// 640 * 480 values 0xAARRGGBB.
-void RenderPresented(uint32_t* argb);
-// Draws the mouse cursor with its tip at (x, y) into a presented image.
-void DrawCursorOverlay(uint32_t* argb, int x, int y);
 // Writes a width x height image as a PNG file; false with the reason.
 bool WritePng(const std::string& path, const uint32_t* argb, int width, int height,
               std::string& error);

@@ -18,7 +18,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_mouse.h"
 #include "platform/sdl/sdl_pacing.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/frame_source.h"
 #include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -101,7 +101,7 @@ private:
     SdlKeyboard keyboard_;
     SdlMouse mouse_;
     SdlSpeaker speaker_;
-    SdlFrameSource frame_;
+    FrameSource frame_;
     bool open_ = false;
     bool speakerTried_ = false;
     // The events were just taken by WaitForInput, at takenByWaitUs_; the

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sdl/sdl_present.h"
+#include "platform/frame_source.h"
 
 namespace platform {
 

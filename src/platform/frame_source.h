@@ -1,4 +1,4 @@
-// What the window shows: the screen's bytes with the palette applied and the
+// What a window shows: the screen's bytes with the palette applied and the
 // mouse cursor on top. The image is rendered again only when something it is
 // made of has changed, so an idle program does not redraw 60 times a second,
 // and then only the rows that changed are converted and shown.
@@ -19,9 +19,9 @@ struct RowRun {
     int last;
 };
 
-class SdlFrameSource {
+class FrameSource {
 public:
-    SdlFrameSource();
+    FrameSource();
     // The presented image differs from the last one rendered: true, with
     // the first and last rows Render will convert. A palette change counts
     // only where a row shows a colour that changed, a cursor move only on

@@ -10,7 +10,7 @@
 
 #include "platform/devices.h"
 #include "platform/screen.h"
-#include "platform/sdl/sdl_present.h"
+#include "platform/frame_source.h"
 #include "platform/snapshot.h"
 #include "support/fixture.h"
 
@@ -46,7 +46,7 @@ protected:
         platform::PutPixel(ScreenWidth - 1 - y % 40, y, (platform::GetPixel(ScreenWidth - 1 - y % 40, y) + 1) % 16);
     }
 
-    platform::SdlFrameSource frame;
+    platform::FrameSource frame;
 };
 
 TEST_F(FrameSourceTest, OnlyTheChangedRowsAreShownInFewRunsAndTheImageStaysWhole) {
@@ -94,7 +94,7 @@ void PaintColourBands() {
 
 // Renders after `change` and checks the image, the runs against `expected`,
 // and that Changed told beforehand the rows Render changed.
-void ExpectRenderedRuns(platform::SdlFrameSource& frame, const std::vector<RowRun>& expected,
+void ExpectRenderedRuns(platform::FrameSource& frame, const std::vector<RowRun>& expected,
                         const char* name) {
     int first = -1, last = -1;
     bool changed = frame.Changed(first, last);

@@ -1,10 +1,10 @@
 // Change detection and rendering of the presented image.
-#include "platform/sdl/sdl_present.h"
+#include "platform/frame_source.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/snapshot.h"
+#include "platform/presented.h"
 
 namespace platform {
 
@@ -60,12 +60,12 @@ bool ShowsIndex(const uint8_t* row, uint8_t index, bool& above15) {
 
 }  // namespace
 
-SdlFrameSource::SdlFrameSource()
+FrameSource::FrameSource()
     : argb_(static_cast<size_t>(ScreenWidth) * ScreenHeight), shown_(std::make_unique<Screen>()) {
     runs_.reserve(LargestRunCount);
 }
 
-void SdlFrameSource::FindChanges(Changes& changes) const {
+void FrameSource::FindChanges(Changes& changes) const {
     const Screen& now = TheScreen();
     changes.everything = !valid_;
     changes.colours = false;
@@ -101,14 +101,14 @@ void SdlFrameSource::FindChanges(Changes& changes) const {
     changes.newCursor = cursorMoved ? CursorRows(mouse) : NoRows;
 }
 
-bool SdlFrameSource::RowChanged(const Changes& changes, int y) const {
+bool FrameSource::RowChanged(const Changes& changes, int y) const {
     const uint8_t* row = TheScreen().pixels[y];
     return changes.everything || Holds(changes.oldCursor, y) || Holds(changes.newCursor, y) ||
            std::memcmp(row, shown_->pixels[y], ScreenWidth) != 0 ||
            (changes.colours && ShowsChangedColour(changes, row));
 }
 
-bool SdlFrameSource::ShowsChangedColour(const Changes& changes, const uint8_t* row) {
+bool FrameSource::ShowsChangedColour(const Changes& changes, const uint8_t* row) {
     // Indices above 15 are not among the few; a row holding one is looked
     // at through the table.
     if (changes.fewCount > 0) {
@@ -120,7 +120,7 @@ bool SdlFrameSource::ShowsChangedColour(const Changes& changes, const uint8_t* r
     return ShowsAnyMarked(row, changes.colourChanged);
 }
 
-bool SdlFrameSource::Changed(int& firstRow, int& lastRow) const {
+bool FrameSource::Changed(int& firstRow, int& lastRow) const {
     Changes changes;
     FindChanges(changes);
     firstRow = 0;
@@ -131,13 +131,13 @@ bool SdlFrameSource::Changed(int& firstRow, int& lastRow) const {
     return true;
 }
 
-void SdlFrameSource::RenderRow(int y, const uint32_t* colours) {
+void FrameSource::RenderRow(int y, const uint32_t* colours) {
     const uint8_t* in = TheScreen().pixels[y];
     uint32_t* out = argb_.data() + static_cast<size_t>(y) * ScreenWidth;
     for (int x = 0; x < ScreenWidth; ++x) out[x] = colours[in[x]];
 }
 
-void SdlFrameSource::AddRun(int y) {
+void FrameSource::AddRun(int y) {
     if (!runs_.empty() && (y - runs_.back().last - 1 <= JoinedGapRows || runs_.size() == LargestRunCount)) {
         runs_.back().last = y;
         return;
@@ -145,7 +145,7 @@ void SdlFrameSource::AddRun(int y) {
     runs_.push_back({y, y});
 }
 
-const uint32_t* SdlFrameSource::Render() {
+const uint32_t* FrameSource::Render() {
     const Screen& now = TheScreen();
     const MouseDevice& mouse = Mouse();
     Changes changes;
