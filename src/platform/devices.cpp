@@ -203,8 +203,14 @@ void WaitForInput() {
     ThrowIfQuitRequested();
     // The backend takes the input itself: a pump here could take a button's
     // press that the backend's wait would then overtake with its release.
-    if (KeysPending() > 0) return;
-    TheBackend().WaitForInput();
+    // With keys waiting the program is waiting for something else (a
+    // button's release): time must still pass and events come in, or such a
+    // loop would spin for ever. A frame is the most it waits then.
+    if (KeysPending() > 0) {
+        TheBackend().WaitRetrace();
+    } else {
+        TheBackend().WaitForInput();
+    }
     ThrowIfQuitRequested();
 }
 

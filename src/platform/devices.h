@@ -71,7 +71,8 @@ void SleepMilliseconds(unsigned ms);
 void SleepMicroseconds(int64_t us);
 void WaitVerticalRetrace();  // returns at the next frame of the 60 Hz display
 // Idles until input may have arrived or the next frame is due, without
-// spinning. Loops that wait for a key call it between polls.
+// spinning. Loops that wait for a key call it between polls; time passes
+// even while keys wait, so a loop that waits for a button's release ends.
 void WaitForInput();
 
 // Nobody plays (a demonstration): the program only polls for the key that

@@ -66,7 +66,8 @@ protected:
         platform::HeadlessOptions options;
         options.script = script;
         std::string error;
-        auto backend = std::make_unique<RampBackend>(platform::MakeHeadlessBackend(options, error));
+        auto backend = std::make_unique<RampBackend>(
+            std::make_unique<testsupport::SpinGuardBackend>(platform::MakeHeadlessBackend(options, error)));
         RampBackend* raw = backend.get();
         platform::InstallBackend(std::move(backend));
         return raw;
@@ -196,6 +197,19 @@ TEST_P(HeldButtonTest, EndsTheWaitAndTheTableGoesWhenItIsReleased) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, HeldButtonTest, ::testing::Values(100, 500));
+
+// A key typed while the button is held is taken up, and the table still
+// waits for the release two seconds later.
+TEST_F(EnterLuckyShotTest, AButtonHeldWithAKeyTypedIsWaitedOut) {
+    Watch("wait 2500\npress left\nwait 100\nkey x\nwait 2000\nrelease left\nwait 10000\nkey y\n");
+    int32_t start = ClockHundredths();
+    EXPECT_NO_THROW(EnterLuckyShot(3, 7000)) << "the wait for the release spun";
+    int32_t took = ClockHundredths() - start;
+    EXPECT_GE(took, 460);
+    EXPECT_LT(took, 480);
+    EXPECT_FALSE(MouseButtonDown());
+    EXPECT_FALSE(platform::KeyWaiting());
+}
 
 TEST_F(EnterLuckyShotTest, TheTableStaysTwoSecondsAfterTheHighlight) {
     int32_t start = ClockHundredths();

@@ -124,6 +124,17 @@ TEST(SetUp, AButtonStillHeldIsReleasedBeforeTheFirstTurn) {
     EXPECT_EQ(Players[first].Ammo[1], 20) << "no shot";
 }
 
+TEST(SetUp, AButtonHeldWithAKeyWaitingIsStillWaitedOut) {
+    // The tanks have landed when the key comes; it waits for the first
+    // turn, and the set-up lets the two seconds to the release pass.
+    StartRound("press left\nwait 20000\nkey x\nwait 2000\nrelease left\nwait 300000\n");
+    BattleTurn turn{};
+    EXPECT_NO_THROW(turn = SetUpRound()) << "the wait for the release spun";
+    EXPECT_FALSE(MouseButtonDown());
+    EXPECT_GE(roundtest::Milliseconds(), 22000);
+    EXPECT_EQ(platform::KeysPending(), 1) << "the key is left for the turn";
+}
+
 TEST(SetUp, TheTitleNoticeOnlyInTheFirstGame) {
     for (int game : {1, 2}) {
         StartRound("");

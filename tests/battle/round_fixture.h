@@ -85,7 +85,8 @@ inline void StartRound(const std::string& script, int count = 2) {
     std::string error;
     auto inner = platform::MakeHeadlessBackend(options, error);
     ASSERT_TRUE(inner) << error;
-    auto watching = std::make_unique<WatchingBackend>(std::move(inner));
+    auto watching = std::make_unique<WatchingBackend>(
+        std::make_unique<testsupport::SpinGuardBackend>(std::move(inner)));
     watcher = watching.get();
     platform::InstallBackend(std::move(watching));
     ToolkitInit();

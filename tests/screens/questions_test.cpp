@@ -129,4 +129,18 @@ TEST_F(Questions, QuitWaitsForTheButtonToBeReleased) {
     EXPECT_GE(ElapsedHundredths(start, ClockHundredths()), 200);
 }
 
+TEST_F(Questions, QuitWaitsForTheButtonWhileAKeyWaits) {
+    // The click answers yes; Tab typed while the button is held waits in
+    // the buffer, and the release two seconds later must still be seen.
+    int x = QuitMenu.ItemX + 20, y = 20;
+    Start("wait 300\nmouse " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nwait 100\n" +
+          "key Tab\nwait 2000\nrelease left\nwait 60000\n");
+    int32_t start = ClockHundredths();
+    bool quit = false;
+    EXPECT_NO_THROW(quit = AskQuitGame()) << "the wait for the release spun";
+    EXPECT_TRUE(quit);
+    EXPECT_FALSE(MouseButtonDown());
+    EXPECT_GE(ElapsedHundredths(start, ClockHundredths()), 200);
+}
+
 }  // namespace

@@ -30,6 +30,38 @@ protected:
     std::unique_ptr<platform::Backend> inner_;
 };
 
+// Ends a loop that polls without ever letting time pass: after this many
+// polls in a row with no sleep, retrace or wait for input, it requests the
+// quit, so such a loop throws QuitRequested instead of hanging the test.
+class SpinGuardBackend : public ForwardingBackend {
+public:
+    static constexpr long PollsWithoutWaitLimit = 2000000;
+    using ForwardingBackend::ForwardingBackend;
+    void Pump() override {
+        if (++pollsWithoutWait_ > PollsWithoutWaitLimit) {
+            spun = true;
+            platform::RequestQuit();
+        }
+        inner_->Pump();
+    }
+    void Sleep(int64_t us) override {
+        pollsWithoutWait_ = 0;
+        inner_->Sleep(us);
+    }
+    void WaitRetrace() override {
+        pollsWithoutWait_ = 0;
+        inner_->WaitRetrace();
+    }
+    void WaitForInput() override {
+        pollsWithoutWait_ = 0;
+        inner_->WaitForInput();
+    }
+    bool spun = false;
+
+private:
+    long pollsWithoutWait_ = 0;
+};
+
 // A backend of nothing but a virtual clock that starts at noon; no input
 // ever comes, and waiting for it counts as closing the window.
 class ClockOnlyBackend : public platform::Backend {

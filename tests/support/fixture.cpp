@@ -6,6 +6,7 @@
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
+#include "support/fake_backends.h"
 #include "toolkit/graphics.h"
 #include "toolkit/hot_zones.h"
 #include "toolkit/keyboard.h"
@@ -41,7 +42,8 @@ void StartHeadlessWith(const platform::HeadlessOptions& options) {
     std::string error;
     auto backend = platform::MakeHeadlessBackend(options, error);
     ASSERT_TRUE(backend) << error;
-    platform::InstallBackend(std::move(backend));
+    // A loop that spins fails its test instead of hanging it.
+    platform::InstallBackend(std::make_unique<SpinGuardBackend>(std::move(backend)));
 }
 
 std::string TestFolderRoot() { return BOOMVALE_TEST_FOLDER; }
