@@ -2,5 +2,9 @@
 // title notice.
 #pragma once
 
-constexpr const char* ProgramTitle = "BoomVale V2.07";
+// The version number, written once: the title, --version and the package
+// build (which reads this line) all take it from here.
+#define BOOMVALE_VERSION "2.07"
+constexpr const char* ProgramVersion = BOOMVALE_VERSION;
+constexpr const char* ProgramTitle = "BoomVale V" BOOMVALE_VERSION;
 constexpr const char* CreditLine = "BoomVale - an artillery game for two to ten players";

@@ -20,13 +20,18 @@ constexpr size_t TemporarySuffixLength = 7;
 // saving right now; an older one was left by a kill.
 constexpr time_t LeftoverAgeSeconds = 60;
 
+bool gameFilesAbsent = false;
+
 }  // namespace
+
+void SetGameFilesAbsent(bool absent) { gameFilesAbsent = absent; }
 
 std::string DeviceErrorText(const char* action, const char* name) {
     return std::string("cannot ") + action + " " + name + ": " + std::strerror(errno);
 }
 
 GameFileState ReadGameFile(const char* name, std::string& bytes, std::string& notice) {
+    if (gameFilesAbsent) return GameFileMissing;
     std::string reason;
     switch (platform::ReadRegularFile(name, platform::LargestReadableFile, bytes, reason)) {
         case platform::ReadDone: return GameFileLoaded;
@@ -96,6 +101,7 @@ bool IsTemporaryName(const std::string& entry, const std::string& name) {
 }  // namespace
 
 void ReplaceFile(const char* name, const std::string& bytes) {
+    if (gameFilesAbsent) return;
     // A file that is there but may not be written cannot be created anew.
     if (access(name, F_OK) == 0 && access(name, W_OK) != 0) return;
 
@@ -123,6 +129,7 @@ void ReplaceFile(const char* name, const std::string& bytes) {
 }
 
 void RemoveLeftoverTemporaries(const char* name) {
+    if (gameFilesAbsent) return;
     DIR* folder = opendir(".");
     if (!folder) return;
     time_t now = std::time(nullptr);

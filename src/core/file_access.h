@@ -39,5 +39,10 @@ void ReplaceFile(const char* name, const std::string& bytes);
 // program was killed between writing and renaming.
 void RemoveLeftoverTemporaries(const char* name);
 
+// Without a folder for its files (the data folder could not be made) the
+// game plays on its defaults and saves nothing: every file reads as missing,
+// nothing is written or removed.
+void SetGameFilesAbsent(bool absent);
+
 // The message for a device error on the file `name`, from errno.
 std::string DeviceErrorText(const char* action, const char* name);

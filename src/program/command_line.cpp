@@ -1,5 +1,6 @@
 #include "program/command_line.h"
 
+#include "core/credits.h"
 #include "core/format.h"
 #include "core/state.h"
 #include "platform/console.h"
@@ -21,7 +22,53 @@ const char* const UsageLines[] = {
     "           ?......................Syntax",
 };
 
+// The long options, in the usage text's own manner.
+const char* const LongOptionLines[] = {
+    "           --help.................Syntax",
+    "           --version.............Version",
+    "           --data-folder....XDG data dir",
+};
+
+const char* const HelpOption = "--help";
+const char* const VersionOption = "--version";
+const char* const DataFolderOption = "--data-folder";
+const char* const EndOfOptions = "--";
+
+bool IsLongOption(const std::string& argument) { return argument.rfind("--", 0) == 0; }
+
+void WriteUsage(bool withLongOptions) {
+    std::string text;
+    for (const char* line : UsageLines) text += std::string(TextLineBreak) + line;
+    if (withLongOptions)
+        for (const char* line : LongOptionLines) text += std::string(TextLineBreak) + line;
+    text += std::string(TextLineBreak) + TextLineBreak;
+    platform::ConsoleWriteText(text);
+}
+
 }  // namespace
+
+LongOptions ReadLongOptions() {
+    LongOptions options;
+    for (int i = 1; i <= platform::ArgumentCount(); ++i) {
+        std::string argument = platform::Argument(i);
+        if (argument == EndOfOptions) break;
+        if (!IsLongOption(argument)) continue;
+        if (argument == DataFolderOption) {
+            options.dataFolder = true;
+            continue;
+        }
+        if (argument == HelpOption) {
+            options.request = LongOptionHelp;
+        } else if (argument == VersionOption) {
+            options.request = LongOptionVersion;
+        } else {
+            options.request = LongOptionUnknown;
+            options.unknown = argument;
+        }
+        return options;
+    }
+    return options;
+}
 
 void ApplyArgument(const std::string& argument) {
     switch (UpperFirst(argument)) {
@@ -37,9 +84,8 @@ void ParseCommandLine() {
     for (int i = 1; i <= platform::ArgumentCount(); ++i) ApplyArgument(platform::Argument(i));
 }
 
-void PrintUsage() {
-    std::string text;
-    for (const char* line : UsageLines) text += std::string(TextLineBreak) + line;
-    text += std::string(TextLineBreak) + TextLineBreak;
-    platform::ConsoleWriteText(text);
-}
+void PrintUsage() { WriteUsage(false); }
+
+void PrintHelp() { WriteUsage(true); }
+
+void PrintVersion() { platform::ConsoleWriteText(std::string("BoomVale ") + ProgramVersion + "\n"); }

@@ -10,6 +10,7 @@
 #include "core/settings_file.h"
 #include "core/state.h"
 #include "platform/console.h"
+#include "platform/data_folder.h"
 #include "platform/devices.h"
 #include "program/command_line.h"
 #include "program/farewell.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ConsoleNormalColour = 7;
+// The data folder's name under the XDG data home.
+const char* const DataFolderName = "boomvale";
 
 void ReportError(const std::string& message) { std::fprintf(stderr, "boomvale: %s\n", message.c_str()); }
 
@@ -53,7 +56,39 @@ void SayFarewell() {
     }
 }
 
+// Started from the menu, the game keeps its files in its data folder, never
+// in the home folder the menu starts it in. When that folder cannot be made
+// or is not the player's own, the game still starts (a player who clicked
+// its icon expects to play), on its defaults, and saves nothing.
+void UseDataFolder() {
+    std::string folder = platform::DataFolderFromEnvironment(DataFolderName);
+    std::string error;
+    if (platform::EnterDataFolder(folder, error)) return;
+    ReportError("cannot use the data folder: " + error +
+                "; playing on the defaults, and nothing is saved");
+    SetGameFilesAbsent(true);
+}
+
+// The long options come before everything else: --help and --version touch
+// no file, whatever the folder holds.
+bool TakeLongOptions(int& exitCode) {
+    LongOptions options = ReadLongOptions();
+    switch (options.request) {
+        case LongOptionHelp: PrintHelp(); exitCode = 0; return false;
+        case LongOptionVersion: PrintVersion(); exitCode = 0; return false;
+        case LongOptionUnknown:
+            ReportError("unknown option \"" + options.unknown + "\" (boomvale --help lists the options)");
+            exitCode = ExitBadOption;
+            return false;
+        case LongOptionPlay: break;
+    }
+    if (options.dataFolder) UseDataFolder();
+    return true;
+}
+
 int RunFrame() {
+    int exitCode = 0;
+    if (!TakeLongOptions(exitCode)) return exitCode;
     ToolkitInit();
     ResetGameState();
     RemoveLeftoverTemporaries(SettingsFileName);

@@ -77,3 +77,62 @@ TEST(CommandLineTest, EveryArgumentAfterTheProgramNameCountsInItsOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+LongOptions LongOptionsOf(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "boomvale");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    platform::SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    LongOptions options = ReadLongOptions();
+    char program[] = "boomvale";
+    char* none[] = {program};
+    platform::SetCommandLine(1, none);
+    return options;
+}
+
+TEST(CommandLineTest, TheFirstLongOptionThatEndsTheProgramDecides) {
+    struct Case {
+        std::vector<std::string> arguments;
+        LongOptionRequest request;
+        std::string unknown;
+        bool dataFolder;
+    } cases[] = {
+        {{}, LongOptionPlay, "", false},
+        {{"D", "F25", "-x", "/d", "?"}, LongOptionPlay, "", false},  // old switches only
+        {{"--help"}, LongOptionHelp, "", false},
+        {{"D", "--version", "M"}, LongOptionVersion, "", false},
+        {{"--version", "--help"}, LongOptionVersion, "", false},
+        {{"--help", "--bogus"}, LongOptionHelp, "", false},
+        {{"--bogus", "--help"}, LongOptionUnknown, "--bogus", false},
+        {{"--HELP"}, LongOptionUnknown, "--HELP", false},       // long options keep their case
+        {{"--help=x"}, LongOptionUnknown, "--help=x", false},
+        {{"--vers"}, LongOptionUnknown, "--vers", false},       // and are never shortened
+        {{"---"}, LongOptionUnknown, "---", false},
+        {{"--data-folder", "D"}, LongOptionPlay, "", true},
+        {{"D", "--data-folder", "--version"}, LongOptionVersion, "", true},
+        {{"--", "--bogus", "--help"}, LongOptionPlay, "", false},  // after "--" only old switches
+        {{"--data-folder", "--", "--help"}, LongOptionPlay, "", true},
+        {{"-help"}, LongOptionPlay, "", false},  // one dash: an ignored old switch
+    };
+    for (const Case& c : cases) {
+        LongOptions got = LongOptionsOf(c.arguments);
+        std::string shown;
+        for (const std::string& a : c.arguments) shown += a + " ";
+        EXPECT_EQ(got.request, c.request) << shown;
+        EXPECT_EQ(got.unknown, c.unknown) << shown;
+        EXPECT_EQ(got.dataFolder, c.dataFolder) << shown;
+    }
+}
+
+TEST(CommandLineTest, LongOptionsAreNoOldSwitches) {
+    // "--demo" begins with a minus sign, so it sets nothing, as "-d" never did.
+    Outcome got = AfterArguments({"--demo", "--f25", "--mouse", "--?", "--data-folder", "--"});
+    EXPECT_EQ(got.demo, 0);
+    EXPECT_EQ(got.mouseDisabled, 0);
+    EXPECT_EQ(got.usage, 0);
+    EXPECT_DOUBLE_EQ(got.errorRate, 10.0);
+}
+
+}  // namespace

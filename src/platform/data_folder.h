@@ -1,0 +1,23 @@
+// The folder under the user's XDG data home that a program started from the
+// desktop's menu keeps its files in, so that they never land in the home
+// folder itself.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// $XDG_DATA_HOME/`name` when `dataHome` is an absolute path (a relative or
+// empty one is ignored, as the XDG rules say), else `home`/.local/share/`name`;
+// empty when neither is known.
+std::string DataFolderPath(const char* dataHome, const char* home, const std::string& name);
+// DataFolderPath from the environment; the home folder comes from the user
+// database when HOME is not set.
+std::string DataFolderFromEnvironment(const std::string& name);
+// Makes `folder` the current directory: it and its missing parents are
+// created with mode 0700, and it is entered only when it is a folder owned by
+// this user (a link to a folder of another user is refused). False, with the
+// reason and the current directory unchanged, when that cannot be done.
+bool EnterDataFolder(const std::string& folder, std::string& error);
+
+}  // namespace platform
