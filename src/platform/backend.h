@@ -39,6 +39,11 @@ public:
     // The window's icon, `width` x `height` ARGB values; a backend without a
     // window ignores it.
     virtual void SetIcon(const uint32_t* /*argb*/, int /*width*/, int /*height*/) {}
+    // The window's title; a backend without a window ignores it.
+    virtual void SetTitle(const std::string& /*title*/) {}
+    // Ends a WaitForInput that sleeps, from any thread: input was queued
+    // elsewhere (a remote page) and is to be taken at once.
+    virtual void Wake() {}
 };
 
 }  // namespace platform

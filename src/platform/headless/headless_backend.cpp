@@ -57,6 +57,7 @@ public:
           snapshotFolder_(options.snapshotFolder),
           openFailure_(options.openFailure),
           toneNeedsAudio_(options.toneNeedsAudio),
+          scriptEndCloses_(options.scriptEndCloses),
           speakerLog_(speakerLog),
           speakerLogPath_(options.speakerLogPath) {}
 
@@ -111,7 +112,7 @@ public:
     void Pump() override {
         TakeEvents();
         bool onlyPolling = Unattended() || Mouse().buttons != 0;
-        if (onlyPolling && next_ >= events_.size() &&
+        if (scriptEndCloses_ && onlyPolling && next_ >= events_.size() &&
             elapsed_ - scriptUsedUpAt_ >= PollingAfterScriptMicroseconds) {
             RequestQuit();
         }
@@ -127,7 +128,7 @@ public:
             TakeEvents();
             return;
         }
-        RequestQuit();
+        if (scriptEndCloses_) RequestQuit();
     }
 
     void SpeakerOn(unsigned hz) override {
@@ -237,6 +238,7 @@ private:
     std::string snapshotFolder_;
     std::string openFailure_;
     bool toneNeedsAudio_;
+    bool scriptEndCloses_;
     bool audioOpen_ = false;
     std::FILE* speakerLog_;
     std::string speakerLogPath_;
@@ -271,7 +273,8 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options, std
     return std::make_unique<HeadlessBackend>(options, startOfDay, std::move(events), log);
 }
 
-std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error) {
+std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error,
+                                                            bool scriptEndCloses) {
     auto env = [](const char* name) -> const char* { return std::getenv(name); };
     HeadlessOptions options;
     if (const char* clock = env("BOOMVALE_CLOCK")) options.clock = clock;
@@ -280,6 +283,7 @@ std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error) 
     }
     if (const char* log = env("BOOMVALE_SPEAKER_LOG")) options.speakerLogPath = log;
     options.toneNeedsAudio = true;
+    options.scriptEndCloses = scriptEndCloses;
     if (const char* input = env("BOOMVALE_INPUT"); input && *input) {
         options.scriptName = input;
         std::string reason;

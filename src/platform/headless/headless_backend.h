@@ -22,12 +22,18 @@ struct HeadlessOptions {
     // ends the run with exit code 2: in the window it would not be heard.
     // On for the program; tests of single pieces sound tones without a screen.
     bool toneNeedsAudio = false;
+    // The end of the script closes the window (a test's run ends there).
+    // Off while remote pages play along: the game then ends like a window
+    // that is never closed, at Ctrl+C or a termination signal.
+    bool scriptEndCloses = true;
 };
 
 // From BOOMVALE_CLOCK, BOOMVALE_INPUT, BOOMVALE_SNAPSHOTS and
 // BOOMVALE_SPEAKER_LOG; null with a message naming the file, the line number
 // and the line when the script or the clock cannot be read.
-std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error);
+// `scriptEndCloses` as in HeadlessOptions.
+std::unique_ptr<Backend> MakeHeadlessBackendFromEnvironment(std::string& error,
+                                                            bool scriptEndCloses = true);
 // A headless backend with the given options; null with a message when the
 // script or the clock cannot be read.
 std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options, std::string& error);

@@ -70,6 +70,16 @@ public:
     void SetIcon(const uint32_t* argb, int width, int height) override {
         window_.SetIcon(argb, width, height);
     }
+    void SetTitle(const std::string& title) override {
+        if (window_.Window()) SDL_SetWindowTitle(window_.Window(), title.c_str());
+    }
+    // SDL's event queue may be pushed to from any thread; the event itself
+    // means nothing, it only ends SDL_WaitEventTimeout.
+    void Wake() override {
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
 
 private:
     // Starts the speaker once: it keeps running after the window closes,

@@ -1,0 +1,321 @@
+// The hosting decorator. Everything here runs on the game thread except
+// Wake, which the server's thread calls when a page joined or sent input.
+// The game thread never waits for the network: it hands the server finished
+// messages and takes the pages' events from its inbox.
+#include "platform/host/host_backend.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "platform/host/join_token.h"
+#include "platform/host/page_keys.h"
+#include "platform/host/screen_mirror.h"
+#include "platform/input_state.h"
+#include "platform/screen.h"
+
+namespace platform::host {
+
+namespace {
+
+constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
+constexpr int64_t FrameUs = 16667;
+// A paced virtual clock that falls this far behind the real one (a slow
+// machine, a sanitizer build) starts again from now rather than hurrying.
+constexpr int64_t PaceSlackUs = 100000;
+const char* const WindowTitle = "BoomVale";
+
+int64_t SteadyUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool ParsePort(const std::string& text, uint16_t& port) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    unsigned long value = std::stoul(text);
+    if (value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool ParseHostAddress(const std::string& text, HostOptions& options, std::string& error) {
+    std::string address = text, port;
+    if (!text.empty() && text[0] == '[') {
+        size_t close = text.find(']');
+        if (close == std::string::npos) {
+            error = "\"" + text + "\" lacks the ] of its IPv6 address";
+            return false;
+        }
+        address = text.substr(1, close - 1);
+        std::string rest = text.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest[0] != ':') {
+                error = "\"" + text + "\" is not ADDRESS:PORT";
+                return false;
+            }
+            port = rest.substr(1);
+            if (port.empty()) port = "-";
+        }
+    } else if (size_t colon = text.rfind(':'); colon != std::string::npos) {
+        if (text.find(':') != colon) {
+            error = "an IPv6 address goes in brackets: [" + text + "]:PORT";
+            return false;
+        }
+        address = text.substr(0, colon);
+        port = text.substr(colon + 1);
+        if (port.empty()) port = "-";
+    }
+    if (!port.empty() && !ParsePort(port, options.port)) {
+        error = "\"" + text + "\" has no port number 0..65535";
+        return false;
+    }
+    if (!address.empty()) options.address = address;
+    return true;
+}
+
+struct HostBackend::Impl {
+    std::unique_ptr<Backend> inner;
+    HostOptions options;
+    std::string token;
+    std::unique_ptr<HostServer> server;
+    ScreenMirror mirror;
+    std::vector<PageEvent> incoming;
+    std::deque<PageEvent> pending;  // taken from the server, not yet fed
+    std::string speaker;            // speaker records since the last message
+    int64_t startUs = SteadyUs();
+    int64_t lastCompareUs = 0;
+    bool comparedOnce = false;
+    bool open = false;
+    int titlePages = -1;            // the count the title shows
+    // The pacing of a virtual clock.
+    std::mutex wakeMutex;
+    std::condition_variable wakeSignal;
+    bool woken = false;
+    bool paceStarted = false;
+    int64_t lastNow = 0, virtualUs = 0, realBase = 0, virtualBase = 0;
+
+    // The points where the inner backend presents: compares at most once a
+    // frame, except that a page that joined gets its whole frame at once.
+    void PresentPoint() {
+        std::vector<int> joined = server->TakeJoined();
+        int64_t now = SteadyUs();
+        if (joined.empty() && comparedOnce && options.frameGapUs > 0 &&
+            now - lastCompareUs < options.frameGapUs) {
+            return;
+        }
+        Compare(joined, now);
+    }
+
+    void Compare(const std::vector<int>& joined, int64_t now) {
+        lastCompareUs = now;
+        comparedOnce = true;
+        ServerCounts counts = server->Counts();
+        if (counts.pages > 0 || !joined.empty()) {
+            std::string update = mirror.Update(TheScreen(), Mouse());
+            update += speaker;
+            if (!update.empty()) server->Broadcast(std::make_shared<const std::string>(std::move(update)));
+            if (!joined.empty()) {
+                auto whole = std::make_shared<const std::string>(mirror.Whole(TheScreen(), Mouse()));
+                for (int page : joined) server->SendWhole(page, whole);
+            }
+        }
+        speaker.clear();
+        if (open && counts.pages != titlePages) {
+            titlePages = counts.pages;
+            inner->SetTitle(std::string(WindowTitle) + " - hosting, " + std::to_string(titlePages) +
+                            " joined");
+        }
+    }
+
+    // Moves the server's events to `pending`; true when there were any.
+    bool TakeIncoming() {
+        incoming.clear();
+        server->TakeEvents(incoming);
+        for (PageEvent& event : incoming) pending.push_back(std::move(event));
+        return !incoming.empty();
+    }
+
+    // Feeds the pages' events into the input state; true when it fed any.
+    // A button's change ends the batch, so that the program sees every
+    // change at least once, as with the window's own mouse.
+    bool FeedRemoteInput() {
+        TakeIncoming();
+        bool fed = false;
+        while (!pending.empty()) {
+            PageEvent event = std::move(pending.front());
+            pending.pop_front();
+            fed = true;
+            if (event.kind == EventKey) {
+                BiosKey key;
+                if (BiosKeyOfPageKey(event, key)) PushKey(key.character, key.scan);
+            } else if (event.kind == EventMouse) {
+                MoveMouseTo(event.x, event.y);
+            } else if (event.kind == EventButton) {
+                SetMouseButton(event.button, event.down);
+                break;
+            }
+        }
+        return fed;
+    }
+
+    // The inner clock's microseconds since hosting began, across midnight.
+    int64_t VirtualUs() {
+        int64_t now = inner->Now();
+        int64_t step = ((now - lastNow) % MicrosecondsPerDay + MicrosecondsPerDay) % MicrosecondsPerDay;
+        lastNow = now;
+        virtualUs += step;
+        return virtualUs;
+    }
+
+    // Holds a virtual clock to the real one: sleeps until the real clock has
+    // caught up. Input from a page ends the sleep and forgives the rest, so
+    // the game answers at once; a page that joins gets its frame meanwhile.
+    void Pace() {
+        if (!options.paceVirtualClock) return;
+        int64_t virtualNow = VirtualUs();
+        int64_t real = SteadyUs();
+        if (!paceStarted || real - (realBase + virtualNow - virtualBase) > PaceSlackUs) {
+            paceStarted = true;
+            realBase = real;
+            virtualBase = virtualNow;
+            return;
+        }
+        int64_t due = realBase + (virtualNow - virtualBase);
+        while (real < due) {
+            {
+                std::unique_lock<std::mutex> lock(wakeMutex);
+                auto until = std::chrono::steady_clock::time_point(std::chrono::microseconds(due));
+                wakeSignal.wait_until(lock, until, [this] { return woken; });
+                woken = false;
+            }
+            real = SteadyUs();
+            PresentPoint();
+            if (TakeIncoming()) {
+                realBase = real;
+                virtualBase = virtualNow;
+                return;
+            }
+        }
+    }
+};
+
+HostBackend::HostBackend(std::unique_ptr<Backend> inner, const HostOptions& options)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->inner = std::move(inner);
+    impl_->options = options;
+}
+
+HostBackend::~HostBackend() { impl_->server.reset(); }
+
+bool HostBackend::Start(std::string& error) {
+    if (!MakeJoinToken(impl_->token, error)) return false;
+    ServerOptions server;
+    server.address = impl_->options.address;
+    server.port = impl_->options.port;
+    server.token = impl_->token;
+    server.sendQueueLimit = impl_->options.sendQueueLimit;
+    impl_->server = std::make_unique<HostServer>(server);
+    impl_->server->SetWake([this] { Wake(); });
+    return impl_->server->Start(error);
+}
+
+std::string HostBackend::JoinLink() const {
+    std::string address = impl_->options.address;
+    // A host listening on every address is reached here through loopback;
+    // friends put in its address on their network.
+    if (address == "0.0.0.0") address = "127.0.0.1";
+    if (address == "::") address = "::1";
+    if (address.find(':') != std::string::npos) address = "[" + address + "]";
+    return "http://" + address + ":" + std::to_string(impl_->server->Port()) + "/?join=" + impl_->token;
+}
+
+ServerCounts HostBackend::Counts() const { return impl_->server->Counts(); }
+
+bool HostBackend::Open(std::string& error) {
+    if (!impl_->inner->Open(error)) return false;
+    impl_->open = true;
+    impl_->titlePages = -1;
+    impl_->Compare(impl_->server->TakeJoined(), SteadyUs());
+    return true;
+}
+
+void HostBackend::Close() {
+    impl_->inner->Close();
+    impl_->open = false;
+}
+
+int64_t HostBackend::Now() { return impl_->inner->Now(); }
+
+// A long sleep is taken a frame at a time, so that the pages see what the
+// window shows meanwhile.
+void HostBackend::Sleep(int64_t microseconds) {
+    while (microseconds > 0) {
+        int64_t step = microseconds > FrameUs ? FrameUs : microseconds;
+        impl_->inner->Sleep(step);
+        microseconds -= step;
+        impl_->PresentPoint();
+        impl_->Pace();
+    }
+}
+
+void HostBackend::WaitRetrace() {
+    impl_->inner->WaitRetrace();
+    impl_->PresentPoint();
+    impl_->Pace();
+}
+
+void HostBackend::Pump() {
+    impl_->FeedRemoteInput();
+    impl_->inner->Pump();
+    impl_->PresentPoint();
+}
+
+void HostBackend::WaitForInput() {
+    impl_->PresentPoint();
+    if (impl_->FeedRemoteInput()) return;
+    impl_->inner->WaitForInput();
+    if (impl_->FeedRemoteInput()) return;
+    if (impl_->options.paceVirtualClock && KeysPending() == 0) {
+        // A virtual clock with nothing to wait for would not move: idle a frame.
+        impl_->inner->WaitRetrace();
+    }
+    impl_->Pace();
+    impl_->PresentPoint();
+}
+
+void HostBackend::SpeakerOn(unsigned hz) {
+    impl_->inner->SpeakerOn(hz);
+    if (impl_->server->Counts().pages > 0)
+        AppendSpeaker(impl_->speaker, static_cast<uint32_t>((SteadyUs() - impl_->startUs) / 1000), hz);
+}
+
+void HostBackend::SpeakerOff() {
+    impl_->inner->SpeakerOff();
+    if (impl_->server->Counts().pages > 0)
+        AppendSpeaker(impl_->speaker, static_cast<uint32_t>((SteadyUs() - impl_->startUs) / 1000), 0);
+}
+
+void HostBackend::SetIcon(const uint32_t* argb, int width, int height) {
+    impl_->inner->SetIcon(argb, width, height);
+}
+
+void HostBackend::SetTitle(const std::string& title) { impl_->inner->SetTitle(title); }
+
+void HostBackend::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->wakeMutex);
+        impl_->woken = true;
+    }
+    impl_->wakeSignal.notify_all();
+    impl_->inner->Wake();
+}
+
+void HostBackend::SendChanges() { impl_->Compare(impl_->server->TakeJoined(), SteadyUs()); }
+
+}  // namespace platform::host
