@@ -1,0 +1,118 @@
+// The test page's client: asynchronous Beast calls run to their end or to
+// the stream's deadline, so a test never hangs on a host that stays silent.
+#include "support/page_client.h"
+
+#include <chrono>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+namespace testsupport {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+struct PageClient::State {
+    net::io_context io;
+    websocket::stream<beast::tcp_stream> ws{io};
+};
+
+PageClient::PageClient() : state_(std::make_unique<State>()) {}
+
+PageClient::~PageClient() { Drop(); }
+
+bool PageClient::Join(uint16_t port, const std::string& target, int& status, int receiveBuffer) {
+    status = 0;
+    auto& stream = beast::get_lowest_layer(state_->ws);
+    beast::error_code ec;
+    tcp::endpoint endpoint(net::ip::make_address("127.0.0.1"), port);
+    stream.socket().open(tcp::v4(), ec);
+    if (ec) return false;
+    if (receiveBuffer > 0) stream.socket().set_option(net::socket_base::receive_buffer_size(receiveBuffer), ec);
+    stream.expires_after(std::chrono::seconds(10));
+    stream.socket().connect(endpoint, ec);
+    if (ec) return false;
+    state_->ws.read_message_max(64 << 20);
+    websocket::response_type response;
+    bool done = false;
+    state_->ws.async_handshake(response, "127.0.0.1:" + std::to_string(port), target,
+                               [&](beast::error_code result) {
+                                   ec = result;
+                                   done = true;
+                               });
+    state_->io.restart();
+    state_->io.run();
+    status = static_cast<int>(response.result_int());
+    stream.expires_never();
+    return done && !ec;
+}
+
+bool PageClient::Read(std::string& message, int timeoutMs) {
+    beast::flat_buffer buffer;
+    beast::error_code ec;
+    bool done = false;
+    beast::get_lowest_layer(state_->ws).expires_after(std::chrono::milliseconds(timeoutMs));
+    state_->ws.async_read(buffer, [&](beast::error_code result, size_t) {
+        ec = result;
+        done = true;
+    });
+    state_->io.restart();
+    state_->io.run();
+    beast::get_lowest_layer(state_->ws).expires_never();
+    if (!done || ec) return false;
+    message = beast::buffers_to_string(buffer.data());
+    return true;
+}
+
+bool PageClient::Send(const std::string& bytes, bool binary) {
+    beast::error_code ec;
+    bool done = false;
+    state_->ws.binary(binary);
+    beast::get_lowest_layer(state_->ws).expires_after(std::chrono::seconds(10));
+    state_->ws.async_write(net::buffer(bytes), [&](beast::error_code result, size_t) {
+        ec = result;
+        done = true;
+    });
+    state_->io.restart();
+    state_->io.run();
+    beast::get_lowest_layer(state_->ws).expires_never();
+    return done && !ec;
+}
+
+bool PageClient::SendRaw(const std::string& bytes) {
+    beast::error_code ec;
+    net::write(beast::get_lowest_layer(state_->ws).socket(), net::buffer(bytes), ec);
+    return !ec;
+}
+
+void PageClient::Drop() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(state_->ws).socket().close(ignored);
+}
+
+int HttpGet(uint16_t port, const std::string& target, const std::string& headers, std::string* body) {
+    net::io_context io;
+    tcp::socket socket(io);
+    beast::error_code ec;
+    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+    if (ec) return 0;
+    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                          "\r\n" + headers + "Connection: close\r\n\r\n";
+    net::write(socket, net::buffer(request), ec);
+    if (ec) return 0;
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(socket, buffer, response, ec);
+    if (ec) return 0;
+    if (body) *body = response.body();
+    return static_cast<int>(response.result_int());
+}
+
+}  // namespace testsupport
