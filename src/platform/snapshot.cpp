@@ -40,7 +40,8 @@ mode_t NewFileMode() {
 
 // Everything libpng touches lives in this function's caller, so the jump back
 // on an error skips no destructor.
-bool EncodePng(std::FILE* file, png_bytepp rows, int width, int height, PngFailure& failure) {
+bool EncodePng(std::FILE* file, png_bytepp rows, int width, int height, int colourType,
+               PngFailure& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError,
                                               OnPngWarning);
     if (!png) {
@@ -59,7 +60,7 @@ bool EncodePng(std::FILE* file, png_bytepp rows, int width, int height, PngFailu
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -71,14 +72,16 @@ bool EncodePng(std::FILE* file, png_bytepp rows, int width, int height, PngFailu
 }  // namespace
 
 bool WritePng(const std::string& path, const uint32_t* argb, int width, int height,
-              std::string& error) {
+              std::string& error, PngChannels channels) {
     // Far beyond any screen: refused rather than a buffer of gigabytes.
     constexpr int LargestSide = 8192;
     if (!argb || width <= 0 || height <= 0 || width > LargestSide || height > LargestSide) {
         error = "cannot write " + path + ": no image to write";
         return false;
     }
-    size_t rowBytes = static_cast<size_t>(width) * 3;
+    const bool alpha = channels == PngWithAlpha;
+    const int bytes = alpha ? 4 : 3;
+    size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bytes);
     std::vector<png_byte> rgb(rowBytes * static_cast<size_t>(height));
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -87,9 +90,10 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
         for (int x = 0; x < width; ++x) {
             uint32_t colour = argb[static_cast<size_t>(y) * static_cast<size_t>(width) +
                                    static_cast<size_t>(x)];
-            row[3 * x] = static_cast<png_byte>(colour >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(colour >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(colour);
+            row[bytes * x] = static_cast<png_byte>(colour >> 16);
+            row[bytes * x + 1] = static_cast<png_byte>(colour >> 8);
+            row[bytes * x + 2] = static_cast<png_byte>(colour);
+            if (alpha) row[bytes * x + 3] = static_cast<png_byte>(colour >> 24);
         }
     }
     // A new file beside the target, renamed over it when complete: a planted
@@ -115,7 +119,8 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
         return false;
     }
     PngFailure failure{};
-    bool encoded = EncodePng(file, rows.data(), width, height, failure);
+    bool encoded = EncodePng(file, rows.data(), width, height,
+                             alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, failure);
     int failedErrno = 0;
     bool flushed = std::fflush(file) == 0 && !std::ferror(file);
     if (!flushed) failedErrno = errno;

@@ -43,6 +43,23 @@ TEST(WritePng, WritesWhatReadsBackTheSame) {
     EXPECT_EQ(readHeight, height);
 }
 
+TEST(WritePng, KeepsTheAlphaWhenAsked) {
+    // Transparent, half and opaque pixels: an icon's edges.
+    const std::vector<uint32_t> argb = {0x00000000u, 0x80FF0000u, 0xFF00FF00u, 0xFF123456u, 0x7F0000FFu, 0x00000000u};
+    std::string path = testsupport::FreshFolder("png-alpha") + "/icon.png";
+    std::string error;
+    ASSERT_TRUE(platform::WritePng(path, argb.data(), 3, 2, error, platform::PngWithAlpha)) << error;
+    int width = 0, height = 0;
+    EXPECT_EQ(testsupport::ReadPngWithAlpha(path, width, height), argb);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    // Without the alpha the colours alone are kept, every pixel opaque.
+    ASSERT_TRUE(platform::WritePng(path, argb.data(), 3, 2, error)) << error;
+    std::vector<uint32_t> opaque = testsupport::ReadPngWithAlpha(path, width, height);
+    ASSERT_EQ(opaque.size(), argb.size());
+    for (size_t i = 0; i < argb.size(); ++i) EXPECT_EQ(opaque[i], argb[i] | 0xFF000000u) << i;
+}
+
 TEST(WritePng, ReportsFailuresInsteadOfWriting) {
     std::vector<uint32_t> argb(4, 0xFF123456u);
     std::string folder = testsupport::FreshFolder("png-failures");

@@ -103,4 +103,21 @@ std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height) 
     return argb;
 }
 
+std::vector<uint32_t> ReadPngWithAlpha(const std::string& path, int& width, int& height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_ARGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = uint32_t{bytes[4 * i]} << 24 | uint32_t{bytes[4 * i + 1]} << 16 |
+                  uint32_t{bytes[4 * i + 2]} << 8 | bytes[4 * i + 3];
+    return argb;
+}
+
 }  // namespace testsupport

@@ -33,5 +33,7 @@ void ExpectPngPicture(const std::string& path, uint64_t expected);
 
 // Reads a PNG back as 0xFFRRGGBB values; empty when it cannot.
 std::vector<uint32_t> ReadPng(const std::string& path, int& width, int& height);
+// Reads a PNG back as 0xAARRGGBB values, its alpha kept; empty when it cannot.
+std::vector<uint32_t> ReadPngWithAlpha(const std::string& path, int& width, int& height);
 
 }  // namespace testsupport
