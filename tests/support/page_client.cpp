@@ -2,6 +2,8 @@
 // the stream's deadline, so a test never hangs on a host that stays silent.
 #include "support/page_client.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 
 #include <boost/asio/connect.hpp>
@@ -95,6 +97,10 @@ bool PageClient::SendRaw(const std::string& bytes) {
 void PageClient::Drop() {
     beast::error_code ignored;
     beast::get_lowest_layer(state_->ws).socket().close(ignored);
+}
+
+void PageClient::Shutdown() {
+    ::shutdown(beast::get_lowest_layer(state_->ws).socket().native_handle(), SHUT_RDWR);
 }
 
 int HttpGet(uint16_t port, const std::string& target, const std::string& headers, std::string* body) {

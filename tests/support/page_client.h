@@ -26,6 +26,8 @@ public:
     bool SendRaw(const std::string& bytes);
     // Ends the connection without a closing handshake, as a closed tab may.
     void Drop();
+    // Shuts the socket down from another thread: a Read running there ends.
+    void Shutdown();
 
 private:
     struct State;
