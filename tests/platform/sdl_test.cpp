@@ -544,6 +544,8 @@ TEST_F(SdlBackendTest, QuickClickIsSeenThenReleasedThenTheEventsBehindIt) {
 // The shortest click on a clock the test sets: a release that comes sooner
 // than ShortestClickUs after its press is held back until then, to the
 // microsecond; a later one goes through at once.
+constexpr SDL_Rect Whole{0, 0, 640, 480};
+
 TEST(SdlMouseClick, ReleaseIsHeldBackUntilTheShortestClickHasPassed) {
     struct Case {
         const char* name;
@@ -567,10 +569,10 @@ TEST(SdlMouseClick, ReleaseIsHeldBackUntilTheShortestClickHasPassed) {
         SDL_MouseButtonEvent event{};
         event.button = c.button;
         event.state = SDL_PRESSED;
-        EXPECT_TRUE(mouse.Button(event, c.pressUs));
+        EXPECT_TRUE(mouse.Button(event, Whole, c.pressUs));
         EXPECT_EQ(Mouse().buttons, c.bit);
         event.state = SDL_RELEASED;
-        EXPECT_TRUE(mouse.Button(event, c.releaseUs));
+        EXPECT_TRUE(mouse.Button(event, Whole, c.releaseUs));
         int64_t dueUs = 0;
         EXPECT_EQ(mouse.ReleaseHeld(dueUs), c.held);
         if (!c.held) {
@@ -584,6 +586,140 @@ TEST(SdlMouseClick, ReleaseIsHeldBackUntilTheShortestClickHasPassed) {
         EXPECT_TRUE(mouse.ApplyDueRelease(dueUs));
         EXPECT_EQ(Mouse().buttons, 0);
         EXPECT_FALSE(mouse.ReleaseHeld(dueUs));
+    }
+}
+
+// Where the picture lies in a window of a given size: at scale 1, 2 and 3,
+// in a window resized between two scales, and in full screen with borders.
+struct PictureCase {
+    const char* what;
+    int windowWidth, windowHeight;
+    SDL_Rect picture;
+};
+const PictureCase PictureCases[] = {
+    {"scale 1", 640, 480, {0, 0, 640, 480}},
+    {"scale 2", 1280, 960, {0, 0, 1280, 960}},
+    {"scale 3", 1920, 1440, {0, 0, 1920, 1440}},
+    {"resized, borders all round", 1500, 1000, {110, 20, 1280, 960}},
+    {"full screen 1920x1080", 1920, 1080, {320, 60, 1280, 960}},
+};
+
+// A window point maps to the screen pixel beneath it, through the scale and
+// the borders; points on the borders go to the picture's nearest edge.
+TEST(SdlMousePlace, AWindowPointIsTheScreenPixelBeneathIt) {
+    for (const PictureCase& c : PictureCases) {
+        SCOPED_TRACE(c.what);
+        SDL_Rect picture = platform::LayOut(c.windowWidth, c.windowHeight).picture;
+        ASSERT_TRUE(SDL_RectEquals(&picture, &c.picture));
+        int scale = picture.w / 640;
+        struct Probe {
+            int screenX, screenY;
+        };
+        for (Probe p : {Probe{0, 0}, Probe{200, 105}, Probe{639, 479}, Probe{321, 17}}) {
+            for (int inside : {0, scale - 1}) {
+                SDL_Point at = platform::ScreenPointAt(picture, picture.x + p.screenX * scale + inside,
+                                                       picture.y + p.screenY * scale + inside);
+                EXPECT_EQ(at.x, p.screenX) << p.screenX << "," << p.screenY << " +" << inside;
+                EXPECT_EQ(at.y, p.screenY) << p.screenX << "," << p.screenY << " +" << inside;
+            }
+        }
+        SDL_Point corner = platform::ScreenPointAt(picture, 0, 0);
+        EXPECT_EQ(corner.x, 0);
+        EXPECT_EQ(corner.y, 0);
+        SDL_Point far = platform::ScreenPointAt(picture, c.windowWidth - 1, c.windowHeight - 1);
+        EXPECT_EQ(far.x, 639);
+        EXPECT_EQ(far.y, 479);
+    }
+}
+
+// A held pointer's motion moves the cursor by the screen pixels the hand
+// crossed on the picture: a hundred window pixels at scale 2 are fifty, and
+// the parts of a pixel add up instead of being lost or counted whole.
+TEST(SdlMousePlace, RelativeMotionKeepsPaceWithTheHand) {
+    struct Case {
+        int scale;
+        std::vector<int> steps;  // window pixels, one motion each
+        int moved;               // screen pixels in all
+    };
+    const Case cases[] = {
+        {1, {100}, 100},
+        {2, {100}, 50},
+        {3, {100}, 33},
+        {3, {1, 1, 1, 1, 1, 1}, 2},
+        {2, {1, 1, 1, 1, 1, 1, 1}, 3},
+        {3, {-1, -1, -1, -1}, -1},
+        {2, {3, -1, -1, 3}, 2},
+        {2, {-100}, -50},
+    };
+    for (const Case& c : cases) {
+        SDL_Rect picture{0, 0, 640 * c.scale, 480 * c.scale};
+        platform::MotionScaler scaler;
+        int sumX = 0, sumY = 0;
+        for (int step : c.steps) {
+            int dx, dy;
+            scaler.Scale(picture, step, -step, dx, dy);
+            sumX += dx;
+            sumY += dy;
+        }
+        EXPECT_EQ(sumX, c.moved) << "scale " << c.scale << ", " << c.steps.size() << " steps";
+        EXPECT_EQ(sumY, -c.moved) << "scale " << c.scale << ", " << c.steps.size() << " steps";
+    }
+}
+
+// The window under SDL's dummy driver, made larger as a player would: with
+// BOOMVALE_GRAB=0 motions and clicks put the cursor on the pixel under the
+// pointer; a held pointer's steps are divided by the scale.
+TEST(SdlMouseWindow, ThePointerMeetsTheCursorAtEveryScale) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (bool grab : {false, true}) {
+        for (const PictureCase& c : PictureCases) {
+            SCOPED_TRACE(std::string(c.what) + (grab ? ", held" : ", free"));
+            testsupport::ResetGlobals();
+            if (!grab) setenv("BOOMVALE_GRAB", "0", 1);
+            platform::InstallBackend(platform::MakeSdlBackend());
+            unsetenv("BOOMVALE_GRAB");
+            ASSERT_EQ(platform::OpenGraphics(), 0) << platform::GraphicsError();
+            SDL_Window* window = SDL_GetWindowFromID(1);
+            for (Uint32 id = 1; !window && id < 256; ++id) window = SDL_GetWindowFromID(id);
+            ASSERT_NE(window, nullptr);
+            SDL_SetWindowSize(window, c.windowWidth, c.windowHeight);
+            platform::WaitVerticalRetrace();
+            int scale = c.picture.w / 640;
+            SDL_Event event{};
+            int x, y, buttons;
+            if (!grab) {
+                event.type = SDL_MOUSEMOTION;
+                event.motion.x = c.picture.x + 200 * scale + scale / 2;
+                event.motion.y = c.picture.y + 105 * scale;
+                SDL_PushEvent(&event);
+                platform::MouseGetState(x, y, buttons);
+                EXPECT_EQ(x, 200);
+                EXPECT_EQ(y, 105);
+                event = SDL_Event{};
+                event.type = SDL_MOUSEBUTTONDOWN;
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.state = SDL_PRESSED;
+                event.button.x = c.picture.x + 400 * scale;
+                event.button.y = c.picture.y + 300 * scale + scale - 1;
+                SDL_PushEvent(&event);
+                platform::MouseGetState(x, y, buttons);
+                EXPECT_EQ(buttons, 1);
+                EXPECT_EQ(x, 400) << "a click counts where it was made";
+                EXPECT_EQ(y, 300);
+            } else {
+                platform::MouseSetPosition(100, 100);
+                event.type = SDL_MOUSEMOTION;
+                event.motion.xrel = 120;
+                event.motion.yrel = 60;
+                SDL_PushEvent(&event);
+                platform::MouseGetState(x, y, buttons);
+                EXPECT_EQ(x, 100 + 120 / scale);
+                EXPECT_EQ(y, 100 + 60 / scale);
+            }
+            platform::CloseGraphics();
+            platform::ResetDevices();
+        }
     }
 }
 

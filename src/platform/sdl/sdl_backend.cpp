@@ -397,11 +397,11 @@ bool SdlBackend::HandleEvent(const SDL_Event& event) {
         keyboard_.Text(event.text);
         break;
     case SDL_MOUSEMOTION:
-        mouse_.Motion(event.motion);
+        mouse_.Motion(event.motion, window_.PictureInWindow());
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        return mouse_.Button(event.button, pacing_.SteadyUs());
+        return mouse_.Button(event.button, window_.PictureInWindow(), pacing_.SteadyUs());
     case SDL_WINDOWEVENT:
         HandleWindowEvent(event.window);
         break;
@@ -421,6 +421,12 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         mouse_.FocusLost();
         break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        mouse_.FocusGained(window_.PictureInWindow(), x, y);
+        break;
+    }
     default:
         break;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -129,7 +130,8 @@ bool SdlWindow::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     rendererKind_ = RendererFromSetting(std::getenv("BOOMVALE_RENDERER"));
     int asked = ScaleFromSetting(std::getenv("BOOMVALE_SCALE"));
-    scale_ = asked ? asked : DisplayScale(0, DecorationGuessWidth, DecorationGuessHeight);
+    scale_ = DisplayScale(0, DecorationGuessWidth, DecorationGuessHeight);
+    if (asked) scale_ = std::min(asked, scale_);
     // The window is made for its renderer at once: a GPU renderer on a window
     // made without OpenGL would make SDL destroy it and map a second one.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -161,8 +163,8 @@ bool SdlWindow::Open(std::string& error) {
     // window manager's answer for ever.
     if (SettingIs("BOOMVALE_FULLSCREEN", "1")) {
         ToggleFullScreen();
-    } else if (!asked) {
-        FitToDisplay();
+    } else {
+        FitToDisplay(asked);
     }
     // The framebuffer (megabytes shared with the display) is made once the
     // window shows, at its final size: it is not needed to show the window,
@@ -177,7 +179,7 @@ bool SdlWindow::Fail(std::string& error) {
     return false;
 }
 
-void SdlWindow::FitToDisplay() {
+void SdlWindow::FitToDisplay(int asked) {
     int top = 0, left = 0, bottom = 0, right = 0;
     // Without a window manager there are no decorations, and SDL says so
     // with an error or with zeros.
@@ -186,6 +188,14 @@ void SdlWindow::FitToDisplay() {
     }
     int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
     int scale = DisplayScale(display, left + right, top + bottom);
+    // A scale asked for is taken where it fits: a larger window would put
+    // its title bar and the picture's edges out of reach.
+    if (asked && asked <= scale) {
+        scale = asked;
+    } else if (asked) {
+        std::fprintf(stderr, "boomvale: BOOMVALE_SCALE=%d does not fit the desktop; the window opens at scale %d\n",
+                     asked, scale);
+    }
     if (scale == scale_) return;
     scale_ = scale;
     SDL_SetWindowSize(window_, ScreenWidth * scale_, ScreenHeight * scale_);
@@ -304,6 +314,19 @@ bool SdlWindow::IsFullScreen() const {
 
 bool SdlWindow::HasFocus() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+SDL_Rect SdlWindow::PictureInWindow() const {
+    if (!window_ || texture_) return {0, 0, ScreenWidth, ScreenHeight};
+    int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetWindowSizeInPixels(window_, &pixelWidth, &pixelHeight);
+    if (width <= 0 || height <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return {0, 0, ScreenWidth, ScreenHeight};
+    // The picture is laid out on the framebuffer's pixels; a high-density
+    // display has more of them than window coordinates.
+    SDL_Rect picture = LayOut(pixelWidth, pixelHeight).picture;
+    return {picture.x * width / pixelWidth, picture.y * height / pixelHeight,
+            picture.w * width / pixelWidth, picture.h * height / pixelHeight};
 }
 
 void SdlWindow::SetIcon(const uint32_t* argb, int width, int height) {

@@ -46,9 +46,9 @@ void WriteScaledRows(const uint32_t* argb, int firstRow, int lastRow, const Surf
 class SdlWindow {
 public:
     ~SdlWindow() { Close(); }
-    // Needs SDL's video started. Opens at BOOMVALE_SCALE, or full screen with
-    // BOOMVALE_FULLSCREEN=1, or else at the largest scale that fits the
-    // display. False with SDL's reason on failure.
+    // Needs SDL's video started. Opens at BOOMVALE_SCALE where that fits the
+    // display, or full screen with BOOMVALE_FULLSCREEN=1, or else at the
+    // largest scale that fits. False with SDL's reason on failure.
     bool Open(std::string& error);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
@@ -67,6 +67,10 @@ public:
     void ToggleFullScreen();
     bool IsFullScreen() const;
     bool HasFocus() const;
+    // Where the mouse's events place the 640 x 480 picture, in window
+    // coordinates: its place in the window, or the screen itself where the
+    // GPU renderer maps the events to its logical size already.
+    SDL_Rect PictureInWindow() const;
     // The window's icon, from a picture of `width` x `height` ARGB values.
     void SetIcon(const uint32_t* argb, int width, int height);
     RendererKind Renderer() const { return rendererKind_; }
@@ -79,8 +83,9 @@ private:
     // Takes SDL's reason for a failed start and closes what was opened.
     bool Fail(std::string& error);
     // Once the window shows, its real decorations are known: the scale is
-    // chosen again with them.
-    void FitToDisplay();
+    // chosen again with them, the largest that fits or the one `asked` (0:
+    // none) where that fits.
+    void FitToDisplay(int asked);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

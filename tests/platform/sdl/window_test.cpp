@@ -30,11 +30,12 @@ int StartInWindow(const std::string& folder, const VirtualDisplay& display,
 }
 
 // Ends the game the player's way (Ctrl+C) and checks that it ended well.
-void EndGame(const std::string& folder, int pid) {
-    ASSERT_TRUE(e2e::WaitForSignalHandler(pid, SIGINT));
+e2e::RunResult EndGame(const std::string& folder, int pid) {
+    EXPECT_TRUE(e2e::WaitForSignalHandler(pid, SIGINT));
     kill(pid, SIGINT);
     e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
     EXPECT_EQ(run.exitCode, 0) << "stderr: " << run.err << "\nstdout: " << run.out;
+    return run;
 }
 
 struct ScaleCase {
@@ -54,7 +55,9 @@ TEST(RealWindowTest, OpensAtTheLargestWholeScaleThatFitsOrAtTheOneAskedFor) {
         {1920, 1440, {}, 1920, 1440},
         {2560, 1600, {}, 1920, 1440},
         {1280, 1024, {{"BOOMVALE_SCALE", "1"}}, 640, 480},
-        {1920, 1080, {{"BOOMVALE_SCALE", "3"}}, 1920, 1440},
+        // A scale that does not fit gives way to the largest that does.
+        {1920, 1080, {{"BOOMVALE_SCALE", "3"}}, 1280, 960},
+        {1920, 1440, {{"BOOMVALE_SCALE", "3"}}, 1920, 1440},
         {1280, 1024, {{"BOOMVALE_SCALE", "9"}}, 1280, 960},  // out of range: ignored
     };
     for (const ScaleCase& c : cases) {
@@ -70,7 +73,11 @@ TEST(RealWindowTest, OpensAtTheLargestWholeScaleThatFitsOrAtTheOneAskedFor) {
         Geometry g = desktoptest::WaitForSize(display, window, c.width, c.height);
         EXPECT_EQ(g.width, c.width);
         EXPECT_EQ(g.height, c.height);
-        EndGame(folder, pid);
+        e2e::RunResult run = EndGame(folder, pid);
+        // One line says when the scale asked for was not taken.
+        bool smaller = c.settings.count("BOOMVALE_SCALE") && c.settings.at("BOOMVALE_SCALE") != "9" &&
+                       std::stoi(c.settings.at("BOOMVALE_SCALE")) * 640 > c.width;
+        EXPECT_EQ(run.err.find("BOOMVALE_SCALE=3 does not fit") != std::string::npos, smaller) << run.err;
     }
 }
 
@@ -148,6 +155,19 @@ TEST(RealWindowTest, WithoutADisplayTheGraphicsStartFails) {
     EXPECT_NE(run.out.find("Grafiktreiber EGAVGA.OBJ wurde nicht gefunden"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder + "/Boomvale.sco"));
+}
+
+// A display that is named but not there: the message names it, instead of
+// claiming that none is set.
+TEST(RealWindowTest, ADisplayThatCannotBeOpenedIsNamed) {
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options;
+    options.environment = {{"DISPLAY", ":187"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                           {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    e2e::RunResult run = e2e::RunBoomvale(folder, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot open the display \":187\""), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("neither DISPLAY"), std::string::npos) << run.err;
 }
 
 }  // namespace
