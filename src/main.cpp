@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host_backend.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/standard_streams.h"
 #include "program/program.h"
 
 namespace {
@@ -46,6 +47,7 @@ bool TakeHostArgument(std::vector<char*>& arguments, bool& host,
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::KeepStandardStreamsTaken();
     std::vector<char*> arguments(argv, argv + argc);
     bool host = false;
     platform::host::HostOptions hostOptions;

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/random.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +29,17 @@ bool graphicsOpen = false;
 std::string graphicsError;
 std::vector<std::string> arguments;
 
-// The first Ctrl+C (or kill, or hang-up) asks the program to end its normal way; a
-// second one ends it at once, in case it does not get to poll.
+// Set by the first termination signal; lock free, as a signal handler sets it.
+std::atomic<bool> signalTaken{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The first Ctrl+C (or kill, or hang-up) asks the program to end its normal
+// way; a second one ends it at once, in case it does not get to poll. A quit
+// requested otherwise (the window closed, the script's end) does not count:
+// the first signal during that way out is only a first one, and the score
+// file being saved meanwhile is not lost to it.
 void HandleTerminationSignal(int sig) {
-    if (QuitWasRequested()) {
+    if (signalTaken.exchange(true)) {
         std::signal(sig, SIG_DFL);
         std::raise(sig);
         return;
@@ -79,6 +87,7 @@ Backend& TheBackend() {
 
 void ResetDevices() {
     installed.reset();
+    signalTaken.store(false);
     graphicsOpen = false;
     graphicsError.clear();
     arguments.clear();
@@ -104,6 +113,10 @@ void CloseGraphics() {
     if (!graphicsOpen) return;
     TheBackend().Close();
     graphicsOpen = false;
+    // A closed window sends no release: a button held as it closed (the
+    // click that ended the game) would stay down for the rest of the run.
+    SetMouseButton(0, false);
+    SetMouseButton(1, false);
 }
 
 bool GraphicsOpen() { return graphicsOpen; }

@@ -104,6 +104,73 @@ TEST(HostileScriptTest, AScriptThatIsNoSmallRegularFileIsRefused) {
     EXPECT_EQ(e2e::FolderEntries(folder), std::vector<std::string>{"scripts"});
 }
 
+// Started with a standard stream closed: the files the program opens never
+// take its number. The speaker log holds only speaker lines, a message for
+// stderr never lands in a file, and a farewell that cannot be written is a
+// failure, as with a closed pipe.
+TEST(HostileScriptTest, ClosedStandardStreamsAreNotTakenByFiles) {
+    struct Case {
+        std::vector<int> closed;
+        int exitCode;
+    } cases[] = {{{1}, 1}, {{2}, 0}, {{0}, 0}, {{0, 1, 2}, 1}};
+    for (const Case& c : cases) {
+        std::string trace = "closed:";
+        for (int fd : c.closed) trace += " " + std::to_string(fd);
+        SCOPED_TRACE(trace);
+        std::string folder = e2e::FreshTestFolder();
+        // A settings file that is a folder: a one-line message on stderr.
+        fs::create_directory(folder + "/Boomvale.ini");
+        std::string log = folder + "-output/speaker.log";
+        e2e::RunOptions options = e2e::Headless(folder, "wait 300\nkey Esc\nwait 300\nkey Down\nkey Enter\n");
+        options.environment["BOOMVALE_SPEAKER_LOG"] = log;
+        options.closedDescriptors = c.closed;
+        e2e::RunResult run = e2e::RunBoomvale(folder, options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        std::string lines = e2e::ReadFile(log);
+        EXPECT_FALSE(lines.empty());
+        size_t start = 0;
+        while (start < lines.size()) {
+            size_t end = lines.find('\n', start);
+            std::string line = lines.substr(start, end - start);
+            EXPECT_TRUE(line.find_first_not_of("0123456789 off") == std::string::npos && !line.empty())
+                << "not a speaker line: " << line;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        bool outClosed = std::find(c.closed.begin(), c.closed.end(), 1) != c.closed.end();
+        bool errClosed = std::find(c.closed.begin(), c.closed.end(), 2) != c.closed.end();
+        if (outClosed && !errClosed) {
+            EXPECT_TRUE(Contains(run.err, "cannot write to the text screen")) << run.err;
+        }
+        EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u);
+    }
+}
+
+// A player who may not search the current folder, and no BOOMVALE_SNAPSHOTS:
+// a script that takes no pictures runs, and the folder matters only to one
+// that does.
+TEST(HostileScriptTest, TheSnapshotsFolderIsLookedAtOnlyForASnapshot) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs the superuser to run as another user";
+    for (bool snap : {false, true}) {
+        SCOPED_TRACE(snap ? "with a snapshot" : "without a snapshot");
+        std::string folder = e2e::FreshTestFolder();
+        e2e::RunOptions options =
+            e2e::Headless(folder, std::string("wait 300\n") + (snap ? "snap setup\n" : "") + "key Esc\n");
+        options.withoutPrivileges = true;
+        fs::permissions(folder, fs::perms::owner_all);  // nobody may not search it
+        e2e::RunResult run = e2e::RunBoomvale(folder, options);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::others_all);
+        if (snap) {
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_TRUE(Contains(run.err, "BOOMVALE_SNAPSHOTS \".\" is not a folder")) << run.err;
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_FALSE(Contains(run.err, "BOOMVALE_SNAPSHOTS")) << run.err;
+            EXPECT_TRUE(Contains(e2e::WithoutTypewriterBlocks(run.out), "BoomVale V2.07"));
+        }
+    }
+}
+
 TEST(HostileScriptTest, AButtonHeldAtTheEndEndsTheRunLikeAnyEndOfScript) {
     const std::string scripts[] = {"wait 300\npress left\n", "mouse 320 240\npress right\n",
                                    "wait 300\npress left\npress right\nwait 2000\n"};

@@ -128,6 +128,9 @@ int StartBoomvale(const std::string& folder, const RunOptions& options) {
         if (options.removeCurrentFolder && rmdir(current.c_str()) != 0) _exit(127);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (out > STDERR_FILENO) close(out);
+        if (err > STDERR_FILENO) close(err);
+        for (int fd : options.closedDescriptors) close(fd);
         if (options.fileSizeLimit != RLIM_INFINITY) {
             signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails like a full disk
             rlimit limit{options.fileSizeLimit, options.fileSizeLimit};

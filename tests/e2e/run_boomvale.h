@@ -33,6 +33,9 @@ struct RunOptions {
     // Above 0: stdout is a terminal of this many columns (a pseudo-terminal
     // that passes the bytes through unchanged), read into the captured file.
     int terminalColumns = 0;
+    // Standard descriptors (0, 1, 2) the program starts without, as after
+    // `>&-`; the captured files of the closed ones stay empty.
+    std::vector<int> closedDescriptors;
     // Runs as the unprivileged user nobody when started by the superuser,
     // so that permissions hold.
     bool withoutPrivileges = false;

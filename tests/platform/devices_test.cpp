@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -174,6 +175,33 @@ TEST(DevicesQuit, CtrlCRequestsTheQuit) {
     EXPECT_THROW(KeyWaiting(), QuitRequested);
     ResetDevices();
     EXPECT_FALSE(QuitWasRequested());
+}
+
+// The window closed (or the script ended), and a kill or hang-up comes while
+// the program is on its way out: that first signal asks for the quit like
+// any first one, and only a second one ends the program at once.
+TEST(DevicesQuitDeathTest, TheFirstSignalOnTheWayOutIsNoSecondOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(
+            {
+                testsupport::StartHeadless("key a\n");
+                RequestQuit();  // the window was closed
+                std::raise(sig);
+                std::_Exit(QuitWasRequested() ? 7 : 8);
+            },
+            ::testing::ExitedWithCode(7), "");
+        EXPECT_EXIT(
+            {
+                testsupport::StartHeadless("key a\n");
+                RequestQuit();
+                std::raise(sig);
+                std::raise(sig);
+                std::_Exit(9);
+            },
+            ::testing::KilledBySignal(sig), "");
+    }
 }
 
 TEST(DevicesQuit, WithoutABackendTheScriptIsEmpty) {

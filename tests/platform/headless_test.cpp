@@ -157,9 +157,17 @@ TEST(HeadlessScript, BackendRefusesBadScriptAndBadClock) {
         EXPECT_EQ(MakeHeadlessBackend(timed, error), nullptr) << clock;
         EXPECT_NE(error.find("BOOMVALE_CLOCK"), std::string::npos) << error;
     }
+    // A folder for pictures that is none stops a script that takes any at
+    // once; a script that takes none runs (the folder is never looked at).
     HeadlessOptions nowhere;
     nowhere.snapshotFolder = "/nonexistent/boomvale";
+    nowhere.script = "wait 10\nsnap picture\n";
     EXPECT_EQ(MakeHeadlessBackend(nowhere, error), nullptr);
+    EXPECT_NE(error.find("BOOMVALE_SNAPSHOTS \"/nonexistent/boomvale\" is not a folder"), std::string::npos)
+        << error;
+    nowhere.script = "wait 10\nkey a\n";
+    error.clear();
+    EXPECT_NE(MakeHeadlessBackend(nowhere, error), nullptr) << error;
 }
 
 TEST(HeadlessScript, EnvironmentSelectsScriptClockAndFolder) {

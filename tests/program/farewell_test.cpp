@@ -7,7 +7,9 @@
 #include "platform/devices.h"
 #include "program/farewell.h"
 #include "support/fixture.h"
+#include "toolkit/graphics.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/mouse.h"
 #include "toolkit/timing.h"
 
 namespace {
@@ -106,6 +108,25 @@ TEST(FarewellTest, AKeyDuringTheTypingHurriesItAndIsDiscardedAtTheEnd) {
     EXPECT_LT(run.hundredths, FullPaceHundredths - 100);
     EXPECT_GE(run.hundredths, 100) << "the closing second is always waited";
     EXPECT_FALSE(run.keyWaiting) << "discarded before the closing pause";
+}
+
+// The click that ended the game is still down when the window closes, and
+// no release can come from a closed window: the farewell keeps its pace.
+TEST(FarewellTest, AButtonDownAsTheGraphicsCloseDoesNotHurryIt) {
+    testsupport::StartHeadless("press left\nwait 100000\n", "12:00:00");
+    ToolkitInit();
+    ASSERT_TRUE(StartGraphics(ProgramColourScheme));
+    ASSERT_TRUE(MouseButtonDown());
+    platform::CloseGraphics();
+    EXPECT_FALSE(MouseButtonDown());
+    StartTime = {12, 0, 0, 0};
+    DemoMode = 0;
+    int32_t start = ClockHundredths();
+    Farewell();
+    int32_t took = ElapsedHundredths(start, ClockHundredths());
+    platform::ResetDevices();
+    EXPECT_GE(took, FullPaceHundredths);
+    EXPECT_LE(took, FullPaceHundredths + 3);
 }
 
 TEST(FarewellTest, TheDemonstrationOnlyPausesForASecond) {

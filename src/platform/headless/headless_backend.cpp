@@ -6,6 +6,7 @@
 // used up and the program waits for input, that counts as closing the window.
 #include "platform/headless/headless_backend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,14 @@ bool ParseClock(const std::string& text, int64_t& microseconds) {
     }
     microseconds = ((h * 60LL + m) * 60 + s) * 1000000;
     return true;
+}
+
+// The folder for snapshots exists as a folder; else false with the reason.
+bool SnapshotFolderUsable(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
+    error = "BOOMVALE_SNAPSHOTS \"" + EscapedText(folder) + "\" is not a folder";
+    return false;
 }
 
 class HeadlessBackend : public Backend {
@@ -257,11 +266,11 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options, std
     }
     std::vector<ScriptEvent> events;
     if (!headless::ParseScript(options.script, options.scriptName, events, error)) return nullptr;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(options.snapshotFolder, ec)) {
-        error = "BOOMVALE_SNAPSHOTS \"" + options.snapshotFolder + "\" is not a folder";
-        return nullptr;
-    }
+    // The folder matters only to a script that takes pictures: a run
+    // without any is no failure where the folder cannot be searched.
+    bool snaps = std::any_of(events.begin(), events.end(),
+                             [](const ScriptEvent& e) { return e.kind == headless::EventSnap; });
+    if (snaps && !SnapshotFolderUsable(options.snapshotFolder, error)) return nullptr;
     std::FILE* log = nullptr;
     if (!options.speakerLogPath.empty()) {
         log = std::fopen(options.speakerLogPath.c_str(), "w");

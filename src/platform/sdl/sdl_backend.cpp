@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/input_state.h"
+#include "platform/regular_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_compose_cache.h"
 #include "platform/sdl/sdl_keys.h"
@@ -37,6 +38,16 @@ constexpr int64_t ShortestPumpIntervalUs = 1000;
 // that nobody can see would wait for keys that never come.
 bool IsInvisibleDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Why no window could be shown: the display named in the environment could
+// not be opened, or none is named at all.
+std::string NoDisplayReason() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* name = std::getenv(variable);
+        if (name && *name) return "cannot open the display \"" + EscapedText(name) + "\" (" + variable + ")";
+    }
+    return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
 // SDL_VIDEODRIVER names `driver` among its comma-separated choices.
@@ -142,12 +153,12 @@ bool SdlBackend::Open(std::string& error) {
         started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (started != 0) {
-        error = std::string("cannot start the display: ") + SDL_GetError();
+        error = NoDisplayReason() + ": " + SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsInvisibleDriver(driver) && !DriverAskedFor(driver)) {
-        error = "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        error = NoDisplayReason();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
