@@ -27,6 +27,11 @@ void MoveMouseBy(int dx, int dy);
 void MoveMouseTo(int x, int y);
 // `bit` is the button's bit number: 0 left, 1 right.
 void SetMouseButton(int bit, bool down);
+// A button stays down at least this long in every backend with a real
+// mouse: the game polls the button's state, and a quick click or a touchpad
+// tap whose release comes a few milliseconds after its press would otherwise
+// be gone before a loop looked twice.
+constexpr int64_t ShortestClickUs = 50000;
 
 // A close request (window closed, Ctrl+C, headless script used up). The next
 // polling device call throws QuitRequested, once. Safe to call from a signal

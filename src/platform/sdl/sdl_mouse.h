@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/input_state.h"
+
 namespace platform {
 
 // The pointer is held in the window while the window has the focus and the
@@ -17,10 +19,6 @@ namespace platform {
 // once when the focus goes, and when the cursor has been off this long (a
 // hide for drawing lasts far less).
 constexpr int64_t MouseReleaseDelayUs = 1000000;
-// A button stays down at least this long: the game polls the button's state,
-// and a quick click or a touchpad tap whose release comes a few milliseconds
-// after its press would otherwise be gone before a loop looked twice.
-constexpr int64_t ShortestClickUs = 50000;
 
 // BOOMVALE_GRAB=0 turns the holding off.
 bool GrabFromSetting(const char* setting);

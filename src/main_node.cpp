@@ -1,0 +1,21 @@
+// BoomVale's headless runs as WebAssembly under node: the same program and
+// headless backend as the native headless runs, without a window, so that
+// the two can be compared byte for byte.
+#include <cstdio>
+#include <string>
+
+#include "platform/devices.h"
+#include "platform/headless/headless_backend.h"
+#include "program/program.h"
+
+int main(int argc, char** argv) {
+    platform::SetCommandLine(argc, argv);
+    std::string error;
+    auto backend = platform::MakeHeadlessBackendFromEnvironment(error);
+    if (!backend) {
+        std::fprintf(stderr, "boomvale: %s\n", error.c_str());
+        return 2;
+    }
+    platform::InstallBackend(std::move(backend));
+    return RunProgram();
+}

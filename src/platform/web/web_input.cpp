@@ -1,0 +1,78 @@
+// Key presses through the shared browser key table into the BIOS buffer,
+// the pointer and the buttons into the mouse driver's state. The page calls
+// these while the program waits; the program sees them at its next poll.
+#include "platform/web/web_input.h"
+
+#include <emscripten.h>
+
+#include "platform/browser_keys.h"
+#include "platform/input_state.h"
+#include "platform/web/web_page.h"
+
+namespace platform::web {
+
+namespace {
+
+int64_t pressedAtUs[2] = {0, 0};
+int heldReleaseBit = -1;
+int64_t heldReleaseDueUs = 0;
+bool buttonChanged = false;
+
+int64_t NowUs() { return static_cast<int64_t>(PageNowMs() * 1000.0); }
+
+}  // namespace
+
+bool ReleaseHeld(int64_t& dueUs) {
+    dueUs = heldReleaseDueUs;
+    return heldReleaseBit >= 0;
+}
+
+bool ApplyDueRelease(int64_t nowUs) {
+    if (heldReleaseBit < 0 || nowUs < heldReleaseDueUs) return false;
+    SetMouseButton(heldReleaseBit, false);
+    heldReleaseBit = -1;
+    buttonChanged = true;
+    return true;
+}
+
+bool TakeButtonChanged() {
+    bool changed = buttonChanged;
+    buttonChanged = false;
+    return changed;
+}
+
+}  // namespace platform::web
+
+extern "C" {
+
+// A key went down in the page: KeyboardEvent.code, .key and the modifier
+// bits of platform/browser_keys.h.
+EMSCRIPTEN_KEEPALIVE void boomvale_key(const char* code, const char* key, int modifiers) {
+    platform::BrowserKeyPress press{code ? code : "", key ? key : "", modifiers};
+    for (const platform::BiosKey& k : platform::BiosKeysForBrowserKey(press)) {
+        platform::PushKey(k.character, k.scan);
+    }
+}
+
+// The pointer is over (x, y) of the 640 x 480 screen.
+EMSCRIPTEN_KEEPALIVE void boomvale_pointer(int x, int y) { platform::MoveMouseTo(x, y); }
+
+// Button `bit` (0 left, 1 right) went down or up. A release that comes
+// sooner than the shortest click after its press waits until then.
+EMSCRIPTEN_KEEPALIVE void boomvale_button(int bit, int down) {
+    using namespace platform::web;
+    if (bit < 0 || bit > 1) return;
+    int64_t now = NowUs();
+    if (heldReleaseBit == bit) ApplyDueRelease(INT64_MAX);  // a new press ends the old click
+    if (down) {
+        pressedAtUs[bit] = now;
+    } else if (now - pressedAtUs[bit] < platform::ShortestClickUs) {
+        heldReleaseBit = bit;
+        heldReleaseDueUs = pressedAtUs[bit] + platform::ShortestClickUs;
+        return;
+    }
+    platform::SetMouseButton(bit, down != 0);
+    buttonChanged = true;
+}
+
+}  // extern "C"

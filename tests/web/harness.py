@@ -1,0 +1,183 @@
+"""Browser tests of BoomVale's pages: a folder served on loopback, headless
+Chromium driven by Selenium, and helpers that read the page's canvas.
+
+Used by the tests of this folder, and by any page test beside them:
+
+    with ServedFolder("build-web/site") as server, Browser() as browser:
+        browser.open(server.url("index.html?M"))
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0")
+        pixels = browser.canvas_rgba()        # 640 * 480 * 4 bytes
+
+ServedFolder(folder)      serves a folder on 127.0.0.1 (a free port) from a
+                          thread; .url(path) gives an address in it.
+Browser(width, height, profile=None) starts headless Chromium (Debian's
+                          chromium and chromium-driver) with a window of
+                          that size; a profile folder keeps the page's
+                          storage across two Browser objects.
+  .driver                 the Selenium WebDriver
+  .open(url), .js(code, *args), .js_async(code, *args)
+  .wait_for(expression, timeout)   until the JavaScript expression is true
+  .canvas_rgba(selector)  the canvas's pixels, RGBA bytes
+  .click_screen(x, y, button)  a click on pixel (x, y) of the game's screen
+  .keys(*keys)            key presses sent to the page (Selenium Keys)
+  .console_errors()       the page's console messages of level SEVERE
+  .screenshot(path)       a PNG of the window
+read_png_rgba(path)       a PNG file's pixels as RGBA bytes (python3-pil)
+"""
+
+import base64
+import functools
+import http.server
+import os
+import shutil
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.mouse_button import MouseButton
+
+CHROMIUM = os.environ.get("BOOMVALE_CHROMIUM", "/usr/bin/chromium")
+CHROMEDRIVER = os.environ.get("BOOMVALE_CHROMEDRIVER", "/usr/bin/chromedriver")
+ScreenWidth, ScreenHeight = 640, 480
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    # WebAssembly is compiled while it streams in only with its own type.
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+class ServedFolder:
+    """A folder served over HTTP on 127.0.0.1, on a port the system picks."""
+
+    def __init__(self, folder):
+        self.folder = os.path.abspath(folder)
+        handler = functools.partial(_QuietHandler, directory=self.folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def url(self, path=""):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{path}"
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Browser:
+    """Headless Chromium under Selenium."""
+
+    def __init__(self, width=1000, height=800, profile=None):
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                         "--disable-dev-shm-usage", f"--window-size={width},{height}",
+                         "--no-first-run", "--no-default-browser-check"):
+            options.add_argument(argument)
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="boomvale-chromium-")
+        options.add_argument(f"--user-data-dir={self.profile}")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.driver.set_script_timeout(60)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self.driver:
+            self.driver.quit()
+            self.driver = None
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def open(self, url):
+        self.driver.get(url)
+
+    def js(self, code, *args):
+        return self.driver.execute_script(code, *args)
+
+    def js_async(self, code, *args):
+        return self.driver.execute_async_script(code, *args)
+
+    def wait_for(self, expression, timeout=20.0, message=None):
+        """Waits until the JavaScript expression is true; its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.js(f"return ({expression});")
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(message or f"timed out waiting for: {expression}")
+            time.sleep(0.05)
+
+    def canvas_rgba(self, selector="canvas.boomvale-screen"):
+        data = self.js(
+            "const c = document.querySelector(arguments[0]);"
+            "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+            "let s = ''; for (let i = 0; i < d.length; i += 32768)"
+            "  s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));"
+            "return btoa(s);", selector)
+        return base64.b64decode(data)
+
+    def click_screen(self, x, y, button="left", selector="canvas.boomvale-screen"):
+        """A click on pixel (x, y) of the 640 x 480 screen, through its scale."""
+        canvas = self.driver.find_element("css selector", selector)
+        box = self.js("const r = arguments[0].getBoundingClientRect();"
+                      "return [r.left, r.top, r.width, r.height];", canvas)
+        scale_x, scale_y = box[2] / ScreenWidth, box[3] / ScreenHeight
+        # The middle of the screen pixel, relative to the canvas's middle.
+        dx = int((x + 0.5) * scale_x - box[2] / 2)
+        dy = int((y + 0.5) * scale_y - box[3] / 2)
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to(canvas, dx, dy)
+        which = MouseButton.LEFT if button == "left" else MouseButton.RIGHT
+        actions.pointer_action.pointer_down(which).pause(0.1).pointer_up(which)
+        actions.perform()
+
+    def keys(self, *keys):
+        chain = ActionChains(self.driver)
+        for key in keys:
+            chain.send_keys(key)
+        chain.perform()
+
+    def console(self):
+        return self.driver.get_log("browser")
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+
+def console_errors(entries):
+    return [e for e in entries if e.get("level") == "SEVERE"]
+
+
+def read_png_rgba(path):
+    from PIL import Image
+    with Image.open(path) as image:
+        return image.convert("RGBA").tobytes()
+
+
+def differing_pixels(a, b):
+    """How many pixels of two RGBA images differ, and the first one's place."""
+    count, first = 0, None
+    for i in range(0, min(len(a), len(b)), 4):
+        if a[i:i + 4] != b[i:i + 4]:
+            count += 1
+            if first is None:
+                first = ((i // 4) % ScreenWidth, (i // 4) // ScreenWidth)
+    return count, first

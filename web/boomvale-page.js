@@ -1,0 +1,114 @@
+// The WebAssembly page: starts the program (boomvale.js, createBoomvale)
+// with the arguments of the page's address (?D, ?F25, ?M, combined with &),
+// gives it the canvas, the speaker and the input, the saved files from the
+// browser's storage, and shows the text screen with a button to play again
+// when it ends. window.boomvale holds the parts, for tests.
+import { createScreenCanvas } from './screen-canvas.js';
+import { createSpeaker } from './speaker.js';
+import { attachInput } from './input.js';
+import { createTerminal } from './terminal.js';
+import { mountStorage } from './storage.js';
+
+// The arguments of the address: "?D&F25" gives D and F25.
+export function argumentsOf(search) {
+  return search.replace(/^\?/, '').split(/[&+]/).filter((word) => word.length > 0)
+    .map((word) => { try { return decodeURIComponent(word); } catch (e) { return word; } });
+}
+
+const screenBox = document.getElementById('screen');
+const textBox = document.getElementById('text');
+const endBox = document.getElementById('end');
+const screen = createScreenCanvas(screenBox);
+const speaker = createSpeaker();
+const terminal = createTerminal(document.getElementById('terminal'));
+const page = {
+  screen,
+  speaker,
+  terminal,
+  wake: null,
+  frames: 0,
+  firstFrameMs: null,
+  exitCode: null,
+  module: null,
+  showGraphics(graphics) {
+    screenBox.hidden = !graphics;
+    textBox.hidden = graphics;
+  },
+  setIcon(rgba, width, height) {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+    document.getElementById('icon').href = canvas.toDataURL('image/png');
+  },
+};
+window.boomvale = page;
+
+// The first frame the program shows is the end of the page's loading.
+const putRows = screen.putRows;
+screen.putRows = (firstRow, rgba) => {
+  putRows(firstRow, rgba);
+  page.frames += 1;
+  if (page.firstFrameMs === null) page.firstFrameMs = performance.now();
+};
+
+function wake() {
+  if (page.wake) page.wake();
+}
+
+function ended(code) {
+  if (page.exitCode !== null) return;
+  page.exitCode = code;
+  input.detach();
+  page.showGraphics(false);
+  endBox.hidden = false;
+  document.getElementById('again').focus();
+}
+
+let module = null;
+const input = attachInput(screen, {
+  onKey(code, key, modifiers, down) {
+    if (!down || !module || page.exitCode !== null) return;
+    module.ccall('boomvale_key', null, ['string', 'string', 'number'], [code, key, modifiers]);
+    wake();
+  },
+  onPointer(x, y) {
+    if (!module || page.exitCode !== null) return;
+    module._boomvale_pointer(x, y);
+    wake();
+  },
+  onButton(bit, down) {
+    if (!module || page.exitCode !== null) return;
+    module._boomvale_button(bit, down ? 1 : 0);
+    wake();
+  },
+  onFullScreen: () => screen.toggleFullScreen(),
+  onFirstGesture: () => speaker.start(),
+});
+
+document.getElementById('again').addEventListener('click', () => window.location.reload());
+
+createBoomvale({
+  arguments: argumentsOf(window.location.search),
+  boomvale: page,
+  preRun: [(m) => {
+    m.FS.init(null, (byte) => { if (byte !== null) terminal.write(byte); }, (byte) => {
+      if (byte !== null) terminal.write(byte);
+    });
+    mountStorage(m);
+  }],
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  onExit: ended,
+}).then((m) => {
+  module = m;
+  page.module = m;
+}).catch((error) => {
+  // The program ends by leaving main; anything else is a failure to show.
+  if (page.exitCode === null) {
+    console.error('BoomVale stopped:', error);
+    terminal.write(0x0a);
+    for (const byte of new TextEncoder().encode(`BoomVale stopped: ${error}`)) terminal.write(byte);
+    ended(-1);
+  }
+});

@@ -1,0 +1,74 @@
+// The game's two files, Boomvale.ini and Boomvale.sco, kept in the browser's
+// IndexedDB through Emscripten's IDBFS, so the settings and the lucky shots
+// survive a reload.
+//
+// mountStorage(Module) (from the module's preRun): mounts IDBFS as the
+//   program's current folder and loads the stored files before the program
+//   starts.
+// After every save (the game writes a temporary file and renames it over
+// the target) that one file is stored, whole, in one IndexedDB transaction,
+// under a lock all tabs of the page share: two tabs never mix their writes,
+// and a tab stores only the file it saved, so it never deletes or
+// overwrites the other file with a stale copy. The last save wins.
+
+export const Folder = '/boomvale';
+export const GameFiles = ['Boomvale.ini', 'Boomvale.sco'];
+const LockName = 'boomvale-files';
+
+export function mountStorage(Module) {
+  const FS = Module.FS;
+  const IDBFS = FS.filesystems.IDBFS;
+  FS.mkdir(Folder);
+  FS.mount(IDBFS, {}, Folder);
+  FS.chdir(Folder);
+  Module.addRunDependency('boomvale-files');
+  const pending = [];
+  let loaded = false;
+  FS.syncfs(true, (error) => {
+    if (error) console.warn('BoomVale: the saved files could not be loaded', error);
+    loaded = true;
+    Module.removeRunDependency('boomvale-files');
+    pending.splice(0).forEach(store);
+  });
+
+  // Stores one file of the folder in IndexedDB.
+  function storeNow(path, done) {
+    const mount = FS.lookupPath(Folder).node.mount;
+    IDBFS.getDB(mount.mountpoint, (error, db) => {
+      if (error) return done(error);
+      IDBFS.loadLocalEntry(path, (readError, entry) => {
+        if (readError) return done(readError);
+        const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        transaction.onerror = (event) => { done(transaction.error); event.preventDefault(); };
+        transaction.oncomplete = () => done(null);
+        IDBFS.storeRemoteEntry(files, path, entry, () => {});
+      });
+    });
+  }
+
+  function store(path) {
+    if (!loaded) { pending.push(path); return; }
+    Module.boomvale.storing = (Module.boomvale.storing || 0) + 1;
+    const finish = (error) => {
+      if (error) console.warn('BoomVale: could not store', path, error);
+      Module.boomvale.storing -= 1;
+      Module.boomvale.stored = (Module.boomvale.stored || 0) + 1;
+    };
+    if (navigator.locks) {
+      navigator.locks.request(LockName, () => new Promise((resolve) => {
+        storeNow(path, (error) => { finish(error); resolve(); });
+      }));
+    } else {
+      storeNow(path, finish);
+    }
+  }
+
+  // The program's renames reach FS.rename; a rename onto a game file is a save.
+  const rename = FS.rename;
+  FS.rename = (oldPath, newPath) => {
+    rename(oldPath, newPath);
+    const target = FS.lookupPath(newPath).path;
+    if (GameFiles.some((name) => target === `${Folder}/${name}`)) store(target);
+  };
+}
