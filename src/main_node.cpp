@@ -1,6 +1,8 @@
 // BoomVale's headless runs as WebAssembly under node: the same program and
 // headless backend as the native headless runs, without a window, so that
 // the two can be compared byte for byte.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -9,6 +11,10 @@
 #include "program/program.h"
 
 int main(int argc, char** argv) {
+    // Emscripten's C library starts with the mask 0777, under which every
+    // file the game saves would be made unreadable; a process usually
+    // starts with 022.
+    umask(022);
     platform::SetCommandLine(argc, argv);
     std::string error;
     auto backend = platform::MakeHeadlessBackendFromEnvironment(error);

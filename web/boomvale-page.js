@@ -44,6 +44,14 @@ const page = {
 };
 window.boomvale = page;
 
+// The tones the program asked for, in order (for tests).
+page.tones = [];
+const speakerOn = speaker.on;
+speaker.on = (hz, atMs) => {
+  page.tones.push(hz);
+  speakerOn(hz, atMs);
+};
+
 // The first frame the program shows is the end of the page's loading.
 const putRows = screen.putRows;
 screen.putRows = (firstRow, rgba) => {

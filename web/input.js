@@ -72,9 +72,17 @@ export function attachInput(screen, handlers = {}) {
   const keyDown = (event) => keyEvent(event, true);
   const keyUp = (event) => keyEvent(event, false);
 
+  // Only a change of place is reported: the game may have put its cursor
+  // elsewhere since (a menu moves it), and a click where the pointer
+  // already was must not take it back.
+  let lastX = -1;
+  let lastY = -1;
   function pointerMove(event) {
     if (!handlers.onPointer) return;
     const p = screen.toScreen(event.clientX, event.clientY);
+    if (p.x === lastX && p.y === lastY) return;
+    lastX = p.x;
+    lastY = p.y;
     handlers.onPointer(p.x, p.y);
   }
   function pointerButton(event, down) {

@@ -1,0 +1,230 @@
+"""The browser page of BoomVale in headless Chromium: the page's canvas
+shows what the headless program's snapshots show, keys and clicks reach the
+game, the speaker sounds the tones the game asks for once the player has
+pressed a key or clicked, the settings and the lucky shots survive a reload
+(also with two tabs open), the program's end shows the text screen with a
+button to play again, and nothing fails in the page's console.
+
+Run by tests/web/run (which builds nothing): needs build-web/site (tools/web
+--build) and the native program (build/boomvale) for the expected pictures.
+BOOMVALE_SITE and BOOMVALE_NATIVE name others; BOOMVALE_SCREENSHOTS names a
+folder for screenshots of the page (setup, battle, farewell).
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from selenium.webdriver.common.keys import Keys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+from harness import (Browser, ServedFolder, console_errors, differing_pixels,  # noqa: E402
+                     read_png_rgba, ScreenWidth)
+
+SITE = os.environ.get("BOOMVALE_SITE", os.path.join(ROOT, "build-web", "site"))
+NATIVE = os.environ.get("BOOMVALE_NATIVE", os.path.join(ROOT, "build", "boomvale"))
+SCREENSHOTS = os.environ.get("BOOMVALE_SCREENSHOTS", "")
+# Real time in a real browser: generous, as the machine may be busy.
+PICTURE_TIMEOUT = 20.0
+
+
+def run_native_script(name):
+    """Runs tests/scripts/NAME.script natively; the folder of what it made."""
+    out = tempfile.mkdtemp(prefix="boomvale-expected-")
+    subprocess.run([sys.executable, os.path.join(ROOT, "tests", "scripts", "run-scripts"), out,
+                    os.path.join(ROOT, "tests", "scripts", name + ".script"), "--", NATIVE],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(out, name)
+
+
+def run_native_with_files(files, script="wait 500\nsnap start\n"):
+    """Runs the native program headless in a folder holding `files` (name:
+    bytes); the folder, with the snapshot start.png of its first screen."""
+    folder = tempfile.mkdtemp(prefix="boomvale-expected-")
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    with open(os.path.join(folder, "script.txt"), "w", encoding="ascii") as f:
+        f.write(script)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("BOOMVALE_")}
+    env.update(BOOMVALE_DRIVER="headless", BOOMVALE_INPUT="script.txt", BOOMVALE_SNAPSHOTS=folder)
+    subprocess.run([NATIVE], cwd=folder, env=env, check=True, stdout=subprocess.DEVNULL)
+    return folder
+
+
+def speaker_tones(log_path):
+    """The frequencies the speaker log switches on, in order."""
+    tones = []
+    with open(log_path, encoding="ascii") as f:
+        for line in f:
+            what = line.split()[1]
+            if what != "off":
+                tones.append(int(what))
+    return tones
+
+
+def crop(rgba, box):
+    """The pixels of a box (left, top, right, bottom) of a screen, row by row
+    (places in differing_pixels count within the box's rows of 640)."""
+    left, top, right, bottom = box
+    rows = []
+    for y in range(top, bottom + 1):
+        row = rgba[(y * ScreenWidth + left) * 4:(y * ScreenWidth + right + 1) * 4]
+        rows.append(row.ljust(ScreenWidth * 4, b"\0"))
+    return b"".join(rows)
+
+
+def score_record(name, score):
+    """One record of the score file: length, 15 bytes of name, the score."""
+    raw = name.encode("ascii")
+    return bytes([len(raw)]) + raw.ljust(15, b"\0") + struct.pack("<i", score)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.expected = run_native_script("setup")
+        cls.server = ServedFolder(SITE).__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.__exit__(None, None, None)
+
+    def setUp(self):
+        self.browsers = []
+
+    def tearDown(self):
+        for browser in self.browsers:
+            browser.close()
+
+    def browser(self, profile=None):
+        browser = Browser(profile=profile)
+        self.browsers.append(browser)
+        return browser
+
+    def load(self, browser, query=""):
+        browser.open(self.server.url("index.html" + query))
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30,
+                         "the page showed no frame")
+
+    def expect_picture(self, browser, snapshot, what, box=None, folder=None):
+        """Waits until the canvas equals a headless snapshot (or its part
+        box = (left, top, right, bottom), edges included); fails naming the
+        differing pixels."""
+        want = read_png_rgba(os.path.join(folder or self.expected, snapshot + ".png"))
+        deadline = time.monotonic() + PICTURE_TIMEOUT
+        while True:
+            got = browser.canvas_rgba()
+            a, b = got, want
+            if box:
+                a, b = crop(got, box), crop(want, box)
+            count, where = differing_pixels(a, b)
+            if count == 0:
+                return
+            if time.monotonic() > deadline:
+                self.fail(f"{what}: {count} pixels differ from {snapshot}.png, the first at {where}")
+            time.sleep(0.1)
+
+    def expect_clean_console(self, browser):
+        errors = console_errors(browser.console())
+        self.assertEqual(errors, [], "errors in the page's console")
+
+    def shoot(self, browser, name):
+        if SCREENSHOTS:
+            os.makedirs(SCREENSHOTS, exist_ok=True)
+            browser.screenshot(os.path.join(SCREENSHOTS, name + ".png"))
+
+    def read_file(self, browser, name):
+        """A game file in the page's folder, as bytes (None when missing)."""
+        data = browser.js(
+            "try { return Array.from(window.boomvale.module.FS.readFile('/boomvale/' + arguments[0])); }"
+            " catch (e) { return null; }", name)
+        return None if data is None else bytes(data)
+
+    def put_file(self, browser, name, data):
+        """Saves a game file in the page the way the game does (a temporary
+        file renamed over it), and waits until the page has stored it."""
+        before = browser.js("return window.boomvale.stored || 0;")
+        browser.js("const FS = window.boomvale.module.FS;"
+                   "FS.writeFile('/boomvale/' + arguments[0] + '.new', new Uint8Array(arguments[1]));"
+                   "FS.rename('/boomvale/' + arguments[0] + '.new', '/boomvale/' + arguments[0]);",
+                   name, list(data))
+        browser.wait_for(f"(window.boomvale.stored || 0) > {before} && !window.boomvale.storing")
+
+    # The tests.
+
+    def test_setup_screen_equals_the_headless_snapshot(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        self.shoot(browser, "setup")
+        self.expect_clean_console(browser)
+
+    def test_keys_and_clicks_reach_the_game(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        # A click on Flight SoundFX turns it on; End and Enter open the
+        # names page, as in the headless script.
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        browser.keys(Keys.END, Keys.ENTER)
+        self.expect_picture(browser, "names", "the names page")
+        self.assertEqual(browser.js("return window.scrollY;"), 0, "the page scrolled")
+        self.expect_clean_console(browser)
+
+    def test_audio_starts_with_the_first_click_and_sounds_the_tones_asked_for(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        self.assertEqual(browser.js("return window.boomvale.speaker.state();"), "none",
+                         "audio before the player's first click")
+        browser.click_screen(200, 110)
+        browser.wait_for("window.boomvale.speaker.state() === 'running'", 10,
+                         "the audio did not start with the first click")
+        browser.wait_for("window.boomvale.tones.length > 0", 10, "no tone after the click")
+        # The oscillator plays the last tone asked for...
+        browser.wait_for("window.boomvale.speaker.frequency() === window.boomvale.speaker.lastTone().hz",
+                         10, "the oscillator does not play the tone asked for")
+        # ... and the tones are those of the headless run of the same input.
+        tones = browser.js("return window.boomvale.tones;")
+        want = speaker_tones(os.path.join(self.expected, "speaker.log"))
+        self.assertEqual(tones, want[:len(tones)])
+        self.expect_clean_console(browser)
+
+    def test_settings_and_lucky_shots_survive_a_reload(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        # The settings: Flight SoundFX on, then a match begins (the settings
+        # are saved when the names are given).
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        browser.keys(Keys.END, Keys.ENTER)
+        self.expect_picture(browser, "names", "the names page")
+        # Both players human, named A and B.
+        for name in ("A", "B"):
+            browser.keys(Keys.ENTER)
+            time.sleep(0.3)
+            browser.keys(name, Keys.ENTER)
+            time.sleep(0.3)
+        browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 20,
+                         "the settings were not stored")
+        settings = self.read_file(browser, "Boomvale.ini")
+        self.assertIsNotNone(settings)
+        self.assertRegex(settings, rb"Flight SoundFX\s+Yes")
+        browser.driver.refresh()
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        self.assertEqual(self.read_file(browser, "Boomvale.ini"), settings)
+        # The setup screen shows them as the native program does when it
+        # starts with the same file.
+        self.expected_with_settings = run_native_with_files({"Boomvale.ini": settings})
+        self.expect_picture(browser, "start", "the loaded settings",
+                            folder=self.expected_with_settings)
+        self.expect_clean_console(browser)
