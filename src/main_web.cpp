@@ -5,6 +5,7 @@
 
 #include "platform/devices.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_page.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,9 @@ int main(int argc, char** argv) {
     umask(022);
     platform::SetCommandLine(argc, argv);
     platform::InstallBackend(platform::MakeWebBackend());
-    return RunProgram();
+    // After a wait the program runs on a stack Asyncify rebuilt, and what
+    // main returns no longer reaches the page: the page is told itself.
+    int code = RunProgram();
+    platform::web::PageEnded(code);
+    return code;
 }

@@ -73,6 +73,8 @@ function ended(code) {
   document.getElementById('again').focus();
 }
 
+page.ended = ended;
+
 let module = null;
 const input = attachInput(screen, {
   onKey(code, key, modifiers, down) {
@@ -91,7 +93,7 @@ const input = attachInput(screen, {
     wake();
   },
   onFullScreen: () => screen.toggleFullScreen(),
-  onFirstGesture: () => speaker.start(),
+  onGesture: () => speaker.start(),
 });
 
 document.getElementById('again').addEventListener('click', () => window.location.reload());

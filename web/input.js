@@ -12,7 +12,8 @@
 //       onPointer(x, y)    the pointer over pixel (x, y) of the 640 x 480 screen
 //       onButton(bit, down) bit 0 the left button, 1 the right
 //       onFullScreen()     Alt+Enter (not passed to onKey)
-//       onFirstGesture()   the player's first key or click (start the audio)
+//       onGesture()        a key press or a click of the player (starts the
+//                          audio; browsers allow it only then)
 //   input.detach()         removes the listeners
 //   Modifiers: Shift 1, Ctrl 2, Alt 4, AltGraph 8, NumLock 16, as the
 //   program's browser key table (platform/browser_keys.h) reads them.
@@ -48,11 +49,8 @@ export function modifiersOf(event) {
 
 export function attachInput(screen, handlers = {}) {
   const canvas = screen.canvas;
-  let gestured = false;
   function gesture() {
-    if (gestured) return;
-    gestured = true;
-    if (handlers.onFirstGesture) handlers.onFirstGesture();
+    if (handlers.onGesture) handlers.onGesture();
   }
 
   function keyEvent(event, down) {

@@ -7,9 +7,10 @@
 //   speaker.off(atMs)      silence from atMs on
 //     atMs is a time of performance.now(); a time already past counts as
 //     now. Events keep their order and their distances.
-//   speaker.start()        starts the audio; call it from the player's first
-//                          key or click (browsers let a page sound only after
-//                          one). Until then the speaker is silent.
+//   speaker.start()        starts the audio; call it from the player's keys
+//                          and clicks (browsers let a page sound only after
+//                          one; it does nothing once the audio runs). Until
+//                          then the speaker is silent.
 //   speaker.state()        'none' before start, else the AudioContext's state
 //   speaker.frequency()    the oscillator's frequency now (0 before start)
 //   speaker.lastTone()     {hz, atMs} of the last on() (null before one)
@@ -55,6 +56,9 @@ export function createSpeaker() {
     }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
+    // Not every key counts as the player's gesture (Esc does not): the
+    // audio waits for one that does.
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     context = new Context();
     oscillator = context.createOscillator();
     oscillator.type = 'square';

@@ -18,6 +18,14 @@ const LockName = 'boomvale-files';
 export function mountStorage(Module) {
   const FS = Module.FS;
   const IDBFS = FS.filesystems.IDBFS;
+  // A whole-folder push (IDBFS's syncfs, which fsync calls too) would write
+  // this tab's view of the folder over the stored one, deleting what another
+  // tab stored meanwhile and storing half-written temporary files: pushes
+  // are left out, each saved file is stored by itself (store, below).
+  const syncfs = IDBFS.syncfs;
+  IDBFS.syncfs = (mount, populate, callback) => {
+    if (populate) syncfs(mount, populate, callback); else callback(null);
+  };
   FS.mkdir(Folder);
   FS.mount(IDBFS, {}, Folder);
   FS.chdir(Folder);

@@ -140,6 +140,13 @@ class PageTest(unittest.TestCase):
             os.makedirs(SCREENSHOTS, exist_ok=True)
             browser.screenshot(os.path.join(SCREENSHOTS, name + ".png"))
 
+    def quit_game(self, browser):
+        """Esc on the setup screen, and "Maybe tomorrow." to the question
+        for a new match: the program ends."""
+        browser.keys(Keys.ESCAPE)
+        time.sleep(0.5)
+        browser.keys(Keys.END, Keys.ENTER)
+
     def read_file(self, browser, name):
         """A game file in the page's folder, as bytes (None when missing)."""
         data = browser.js(
@@ -198,7 +205,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(tones, want[:len(tones)])
         self.expect_clean_console(browser)
 
-    def test_settings_and_lucky_shots_survive_a_reload(self):
+    def test_the_settings_survive_a_reload(self):
         browser = self.browser()
         self.load(browser)
         self.expect_picture(browser, "setup", "the setup screen")
@@ -228,3 +235,107 @@ class PageTest(unittest.TestCase):
         self.expect_picture(browser, "start", "the loaded settings",
                             folder=self.expected_with_settings)
         self.expect_clean_console(browser)
+
+    def test_the_keys_the_game_uses_stay_with_the_game(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        # A listener after the page's own sees whether the browser's meaning
+        # of each key (help, scrolling, leaving the page) was turned off.
+        browser.js("window.seen = [];"
+                   "window.addEventListener('keydown', e => window.seen.push([e.code, e.defaultPrevented]));")
+        keys = [Keys.F1, Keys.TAB, Keys.ARROW_UP, Keys.ARROW_DOWN, Keys.ARROW_LEFT, Keys.ARROW_RIGHT,
+                Keys.SPACE, Keys.BACKSPACE, Keys.PAGE_DOWN, Keys.PAGE_UP, Keys.HOME, Keys.END]
+        browser.keys(*keys)
+        seen = browser.wait_for(f"window.seen.length >= {len(keys)} && window.seen")
+        self.assertEqual([code for code, prevented in seen if not prevented], [],
+                         "keys left to the browser")
+        self.assertEqual(browser.js("return [window.scrollX, window.scrollY];"), [0, 0])
+        self.expect_clean_console(browser)
+
+    def test_the_waiting_setup_screen_leaves_the_tab_idle(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        time.sleep(0.5)
+        before = browser.js("return [window.boomvale.frames, window.boomvale.waits];")
+        time.sleep(3)
+        after = browser.js("return [window.boomvale.frames, window.boomvale.waits];")
+        self.assertEqual(after[0], before[0], "frames sent while nothing changed")
+        # The program wakes a few times a second to look around; a loop that
+        # polled without waiting would wake hundreds of times.
+        self.assertLess(after[1] - before[1], 30, "the waiting program wakes too often")
+        self.expect_clean_console(browser)
+
+    def test_the_end_shows_the_farewell_and_a_button_to_play_again(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        self.quit_game(browser)
+        browser.wait_for("window.boomvale.exitCode === 0", 20, "the program did not end")
+        self.assertTrue(browser.js("return document.getElementById('again').offsetParent !== null;"),
+                        "no button to play again")
+        self.assertFalse(browser.js("return document.getElementById('screen').offsetParent !== null;"),
+                         "the screen still shows")
+        browser.wait_for("document.getElementById('terminal').textContent.includes('Not your game ?')", 10,
+                         "the farewell is not on the page")
+        text = browser.js("return document.getElementById('terminal').textContent;")
+        self.assertRegex(text, r"You played +\d+ seconds? BoomVale")
+        self.assertNotIn("\u2588", text, "the typewriter's blocks stayed")
+        self.shoot(browser, "farewell")
+        # The score file was saved at the end and stored.
+        browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 10)
+        origin = browser.js("return performance.timeOrigin;")
+        browser.driver.find_element("id", "again").click()
+        browser.wait_for(f"performance.timeOrigin !== {origin} && window.boomvale && window.boomvale.frames > 0",
+                         30, "the button did not start a new game")
+        self.expect_picture(browser, "setup", "the setup screen of the new game")
+        self.expect_clean_console(browser)
+
+    def test_the_usage_text_of_the_address_question_mark_is_shown(self):
+        browser = self.browser()
+        browser.open(self.server.url("index.html??"))
+        browser.wait_for("window.boomvale && window.boomvale.exitCode === 0", 30, "the program did not end")
+        native = subprocess.run([NATIVE, "?"], stdout=subprocess.PIPE, check=True,
+                                env={"BOOMVALE_DRIVER": "headless"}).stdout.decode("utf-8")
+        lines = [line.strip() for line in native.replace("\r", "\n").split("\n") if line.strip()]
+        self.assertGreater(len(lines), 2)
+        browser.wait_for("document.getElementById('terminal').textContent.length > 20")
+        text = browser.js("return document.getElementById('terminal').textContent;")
+        for line in lines:
+            self.assertIn(line, text)
+        self.assertTrue(browser.js("return document.getElementById('again').offsetParent !== null;"))
+        self.expect_clean_console(browser)
+
+    def test_two_tabs_keep_each_others_files(self):
+        browser = self.browser()
+        self.load(browser)
+        first = browser.driver.current_window_handle
+        browser.driver.switch_to.new_window("tab")
+        self.load(browser)
+        second = browser.driver.current_window_handle
+        # The second tab ends its game: the score file is saved.
+        self.quit_game(browser)
+        browser.wait_for("window.boomvale.exitCode === 0 && window.boomvale.stored >= 1 "
+                         "&& !window.boomvale.storing", 20)
+        scores = self.read_file(browser, "Boomvale.sco")
+        self.assertEqual(len(scores), 200)
+        # The first tab, loaded before that save, saves its settings.
+        browser.driver.switch_to.window(first)
+        browser.keys(Keys.END, Keys.ENTER)
+        time.sleep(0.5)
+        for name in ("A", "B"):
+            browser.keys(Keys.ENTER)
+            time.sleep(0.3)
+            browser.keys(name, Keys.ENTER)
+            time.sleep(0.3)
+        browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 20)
+        settings = self.read_file(browser, "Boomvale.ini")
+        # A new tab finds both files whole.
+        browser.driver.switch_to.window(second)
+        browser.driver.close()
+        browser.driver.switch_to.window(first)
+        browser.driver.switch_to.new_window("tab")
+        self.load(browser)
+        self.assertEqual(self.read_file(browser, "Boomvale.ini"), settings)
+        self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)

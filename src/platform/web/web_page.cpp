@@ -1,5 +1,6 @@
 // The page calls of the browser build. The page hands its parts to the
-// module as Module.boomvale = {screen, speaker, wake, showGraphics, setIcon}
+// module as Module.boomvale = {screen, speaker, wake, showGraphics, setIcon,
+// ended}
 // (see web/boomvale-page.js); a part it lacks is skipped.
 #include "platform/web/web_page.h"
 
@@ -15,7 +16,10 @@ EM_JS(double, boomvale_page_time_of_day_ms, (), {
 
 // A timer, or an input event through Module.boomvale.wake, resumes the
 // program (Asyncify rewinds the stack that waited).
+// Module.boomvale.waits counts the waits, so a test can see an idle
+// program wake rarely.
 EM_JS(void, boomvale_page_wait, (double ms, int wakeOnInput), {
+    Module.boomvale.waits = (Module.boomvale.waits || 0) + 1;
     Asyncify.handleSleep(function(wakeUp) {
         let done = false;
         let timer = 0;
@@ -51,6 +55,9 @@ EM_JS(void, boomvale_page_set_icon, (const uint8_t* rgba, int width, int height)
         Module.boomvale.setIcon(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
     }
 });
+EM_JS(void, boomvale_page_ended, (int code), {
+    if (Module.boomvale.ended) Module.boomvale.ended(code);
+});
 // clang-format on
 
 namespace platform::web {
@@ -62,5 +69,6 @@ void PagePutRows(const uint8_t* rgba, int firstRow, int rows) { boomvale_page_pu
 void PageSpeaker(unsigned hz, double atMs) { boomvale_page_speaker(hz, atMs); }
 void PageShowGraphics(bool graphics) { boomvale_page_show_graphics(graphics ? 1 : 0); }
 void PageSetIcon(const uint8_t* rgba, int width, int height) { boomvale_page_set_icon(rgba, width, height); }
+void PageEnded(int code) { boomvale_page_ended(code); }
 
 }  // namespace platform::web

@@ -23,4 +23,8 @@ void PageShowGraphics(bool graphics);
 // The page's icon, `width` x `height` RGBA pixels.
 void PageSetIcon(const uint8_t* rgba, int width, int height);
 
+// The program has ended with `code`: the page shows its text screen and
+// the button to play again.
+void PageEnded(int code);
+
 }  // namespace platform::web
