@@ -98,19 +98,21 @@ const input = attachInput(screen, {
 
 document.getElementById('again').addEventListener('click', () => window.location.reload());
 
-createBoomvale({
+const settings = {
   arguments: argumentsOf(window.location.search),
   boomvale: page,
+  // The stored files load while the program compiles.
+  preInit: [() => mountStorage(settings)],
   preRun: [(m) => {
     m.FS.init(null, (byte) => { if (byte !== null) terminal.write(byte); }, (byte) => {
       if (byte !== null) terminal.write(byte);
     });
-    mountStorage(m);
   }],
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onExit: ended,
-}).then((m) => {
+};
+createBoomvale(settings).then((m) => {
   module = m;
   page.module = m;
 }).catch((error) => {

@@ -2,9 +2,9 @@
 // IndexedDB through Emscripten's IDBFS, so the settings and the lucky shots
 // survive a reload.
 //
-// mountStorage(Module) (from the module's preRun): mounts IDBFS as the
-//   program's current folder and loads the stored files before the program
-//   starts.
+// mountStorage(Module) (from the module's preInit or preRun): mounts IDBFS
+//   as the program's current folder and loads the stored files before the
+//   program starts.
 // After every save (the game writes a temporary file and renames it over
 // the target) that one file is stored, whole, in one IndexedDB transaction,
 // under a lock all tabs of the page share: two tabs never mix their writes,

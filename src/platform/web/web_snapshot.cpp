@@ -6,11 +6,11 @@
 namespace platform {
 
 bool WritePng(const std::string& /*path*/, const uint32_t* /*argb*/, int /*width*/, int /*height*/,
-              std::string& error) {
+              std::string& error, PngChannels /*channels*/) {
     error = "this build writes no PNG files";
     return false;
 }
 
-bool WriteSnapshot(const std::string& path, std::string& error) { return WritePng(path, nullptr, 0, 0, error); }
+bool WriteSnapshot(const std::string& path, std::string& error) { return WritePng(path, nullptr, 0, 0, error, PngOpaque); }
 
 }  // namespace platform
