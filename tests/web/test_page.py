@@ -279,9 +279,9 @@ class PageTest(unittest.TestCase):
                          "the screen still shows")
         browser.wait_for("document.getElementById('terminal').textContent.includes('Not your game ?')", 10,
                          "the farewell is not on the page")
+        # The lines the native program writes (the play time aside).
         text = browser.js("return document.getElementById('terminal').textContent;")
-        self.assertRegex(text, r"You played +\d+ seconds? BoomVale")
-        self.assertNotIn("\u2588", text, "the typewriter's blocks stayed")
+        self.assertRegex(text, r"^\nYou played +\d+ seconds? BoomVale V2\.07\nNot your game \?\n?$")
         self.shoot(browser, "farewell")
         # The score file was saved at the end and stored.
         browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 10)
@@ -339,3 +339,39 @@ class PageTest(unittest.TestCase):
         self.load(browser)
         self.assertEqual(self.read_file(browser, "Boomvale.ini"), settings)
         self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)
+
+    def test_a_lucky_shot_survives_a_reload(self):
+        browser = self.browser()
+        self.load(browser)
+        # A table whose lowest entry is below zero: any shot that lands is a
+        # lucky one.
+        seeded = b"".join(score_record(f"Seed {i}", 9 - i) for i in range(9)) + score_record("Seed 9", -1)
+        self.put_file(browser, "Boomvale.sco", seeded)
+        # Ten computer players fight; a key ends the demonstration (a few, in
+        # case one falls on a lucky shot's table, which drops keys).
+        browser.open(self.server.url("index.html?D"))
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        time.sleep(20)
+        self.shoot(browser, "battle")
+        for _ in range(5):
+            if browser.js("return window.boomvale.exitCode !== null;"):
+                break
+            browser.keys("x")
+            time.sleep(1)
+        browser.wait_for("window.boomvale.exitCode === 0 && !window.boomvale.storing", 30,
+                         "the demonstration did not end")
+        scores = self.read_file(browser, "Boomvale.sco")
+        self.assertEqual(len(scores), 200)
+        names = [scores[i * 20 + 1:i * 20 + 1 + scores[i * 20]] for i in range(10)]
+        self.assertTrue(any(not name.startswith(b"Seed") for name in names),
+                        f"no lucky shot in the table: {names}")
+        # After a reload the table is there, and the program reads it: what
+        # it saves at its end is the same table.
+        browser.open(self.server.url("index.html"))
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)
+        self.quit_game(browser)
+        browser.wait_for("window.boomvale.exitCode === 0 && window.boomvale.stored >= 1 "
+                         "&& !window.boomvale.storing", 20)
+        self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)
+        self.expect_clean_console(browser)
