@@ -3,12 +3,28 @@
 #include "platform/speaker_synth.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 namespace platform {
 
-SpeakerSynth::SpeakerSynth(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : 1) {
+int VolumeFromSetting(const char* setting) {
+    if (!setting || !*setting) return SpeakerDefaultVolume;
+    char* end = nullptr;
+    errno = 0;
+    long volume = std::strtol(setting, &end, 10);
+    if (*end != '\0' || errno != 0 || volume < 0 || volume > 100) return SpeakerDefaultVolume;
+    return static_cast<int>(volume);
+}
+
+float SpeakerLevel(int volume) {
+    double fraction = std::clamp(volume, 0, 100) / 100.0;
+    return static_cast<float>(SpeakerVolume * fraction * fraction);
+}
+
+SpeakerSynth::SpeakerSynth(int sampleRate, float level)
+    : sampleRate_(sampleRate > 0 ? sampleRate : 1), level_(std::clamp(level, 0.0f, 1.0f)) {
     due_.reserve(1024);  // the audio thread rarely needs to allocate
 }
 
@@ -60,7 +76,7 @@ void SpeakerSynth::Fill(float* out, int64_t from, int64_t to) {
         }
         float value = 0.0f;
         if (sounding_) {
-            value = phase_ < 0.5 ? SpeakerVolume : -SpeakerVolume;
+            value = phase_ < 0.5 ? level_ : -level_;
             phase_ += step;
             phase_ -= std::floor(phase_);
         }

@@ -15,9 +15,18 @@ namespace platform {
 
 // Below this the PC's timer gives no audible tone: such a request is silence.
 constexpr unsigned SpeakerLowestHz = 19;
-// Peak level of the square wave, of full scale 1.0: loud enough to hear,
-// gentle on the ears and far from clipping.
+// Peak level of the square wave at the loudest volume, of full scale 1.0
+// (-14.9 dBFS peak and RMS): far from clipping, but loud for a square wave.
 constexpr float SpeakerVolume = 0.18f;
+// The volume when BOOMVALE_VOLUME asks for none (0..100): a quarter of the
+// loudest level, 12 dB below it (-26.9 dBFS), comfortable over a long game.
+constexpr int SpeakerDefaultVolume = 50;
+// The volume of a BOOMVALE_VOLUME setting: 0..100, or the default when it
+// is unset or no whole number in that range.
+int VolumeFromSetting(const char* setting);
+// The wave's peak level at `volume` (0..100): the square of the volume's
+// fraction, so that equal steps sound like equal steps, 0 silent.
+float SpeakerLevel(int volume);
 // Every switch-on sounds at least this long (or one half period of its tone,
 // whichever is longer), so a tone switched off microseconds later still
 // makes a click, and a run of them makes the old buzz.
@@ -32,7 +41,8 @@ struct SpeakerEvent {
 
 class SpeakerSynth {
 public:
-    explicit SpeakerSynth(int sampleRate);
+    // `level`: the peak of the wave (see SpeakerLevel).
+    explicit SpeakerSynth(int sampleRate, float level = SpeakerVolume);
 
     // Producer side (the game's thread).
     void On(int64_t stampUs, unsigned hz);
@@ -55,6 +65,7 @@ private:
     int64_t ShortestToneSamples(unsigned hz) const;
 
     const int sampleRate_;
+    const float level_;
     mutable std::mutex mutex_;
     std::deque<SpeakerEvent> queue_;  // guarded by mutex_
 

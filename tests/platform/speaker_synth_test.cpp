@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -75,6 +76,36 @@ TEST(SpeakerSynth, ToneIsModeratelyLoudSquareWave) {
     }
     EXPECT_GT(platform::SpeakerVolume, 0.05f);
     EXPECT_LT(platform::SpeakerVolume, 0.5f);
+}
+
+// BOOMVALE_VOLUME: a whole number 0..100; anything else leaves the default.
+TEST(SpeakerVolume, SettingIsAWholeNumberUpToAHundred) {
+    struct Case {
+        const char* setting;
+        int volume;
+    } cases[] = {{"0", 0},     {"100", 100}, {"37", 37}, {nullptr, platform::SpeakerDefaultVolume},
+                 {"", platform::SpeakerDefaultVolume}, {"101", platform::SpeakerDefaultVolume},
+                 {"-1", platform::SpeakerDefaultVolume}, {"50%", platform::SpeakerDefaultVolume},
+                 {"loud", platform::SpeakerDefaultVolume}, {"99999999999999999999", platform::SpeakerDefaultVolume}};
+    for (const Case& c : cases) EXPECT_EQ(platform::VolumeFromSetting(c.setting), c.volume) << (c.setting ? c.setting : "unset");
+}
+
+// The wave keeps its shape at every volume, only its height changes: the
+// loudest is the old level, the default 12 dB below it, 0 is silence.
+TEST(SpeakerVolume, TheSquareWaveIsScaledAndTheDefaultIsWellBelowTheLoudest) {
+    auto dbfs = [](float level) { return 20.0 * std::log10(static_cast<double>(level)); };
+    EXPECT_FLOAT_EQ(platform::SpeakerLevel(100), platform::SpeakerVolume);
+    EXPECT_EQ(platform::SpeakerLevel(0), 0.0f);
+    EXPECT_LE(dbfs(platform::SpeakerLevel(platform::SpeakerDefaultVolume)), dbfs(platform::SpeakerVolume) - 10.0);
+    for (int volume : {0, 10, platform::SpeakerDefaultVolume, 100}) {
+        SpeakerSynth synth(Rate, platform::SpeakerLevel(volume));
+        synth.On(0, 440);
+        std::vector<float> samples = Render(synth, Rate / 10);
+        for (float s : samples) ASSERT_EQ(std::abs(s), platform::SpeakerLevel(volume)) << volume;
+        if (volume > 0) {
+            EXPECT_NEAR(SignChanges(samples), 88, 2) << volume;
+        }
+    }
 }
 
 TEST(SpeakerSynth, FrequenciesBelowNineteenHertzAreSilence) {

@@ -15,8 +15,9 @@ const char* const SoundServers[] = {"pipewire", "pulseaudio"};
 
 }  // namespace
 
-bool SdlSpeaker::Open(const SdlPacing* pacing) {
+bool SdlSpeaker::Open(const SdlPacing* pacing, int volume) {
     if (device_ != 0) return true;
+    level_ = SpeakerLevel(volume);
     QuietErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     pacing_ = pacing;
@@ -44,7 +45,7 @@ bool SdlSpeaker::OpenDevice() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) return false;
     int64_t bufferUs = int64_t{have.samples} * 1000000 / have.freq;
-    synth_ = std::make_unique<SpeakerSynth>(have.freq);
+    synth_ = std::make_unique<SpeakerSynth>(have.freq, level_);
     timeline_ = std::make_unique<SpeakerTimeline>(have.freq, bufferUs + SpeakerMarginUs,
                                                   SpeakerResyncUs);
     SDL_PauseAudioDevice(device_, 0);

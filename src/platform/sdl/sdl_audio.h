@@ -26,9 +26,9 @@ class SdlSpeaker {
 public:
     ~SdlSpeaker() { Close(); }
     // Starts SDL audio, quietly, the sound servers first unless
-    // SDL_AUDIODRIVER names a driver; false (and the speaker stays silent)
-    // when no device opens.
-    bool Open(const SdlPacing* pacing);
+    // SDL_AUDIODRIVER names a driver, at `volume` (0..100); false (and the
+    // speaker stays silent) when no device opens.
+    bool Open(const SdlPacing* pacing, int volume);
     void Close();
     bool IsOpen() const { return device_ != 0; }
     int SampleRate() const { return synth_ ? synth_->SampleRate() : 0; }
@@ -42,6 +42,7 @@ private:
     static void Callback(void* self, Uint8* stream, int length);
 
     const SdlPacing* pacing_ = nullptr;
+    float level_ = 0.0f;
     SDL_AudioDeviceID device_ = 0;
     std::unique_ptr<SpeakerSynth> synth_;
     std::unique_ptr<SpeakerTimeline> timeline_;

@@ -16,12 +16,14 @@
 #include "platform/regular_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_compose_cache.h"
+#include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_mouse.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/frame_source.h"
 #include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/speaker_synth.h"
 
 namespace platform {
 
@@ -116,6 +118,9 @@ private:
     // Shows the picture now if it changed (or the window needs it again).
     void PresentFrame();
     void NoWindowSleep(int64_t microseconds);
+    // True once the display's connection is lost: the window is given up
+    // without a call to the display, and the program is asked to end.
+    bool DisplayGone();
 
     SdlPacing pacing_;
     SdlWindow window_;
@@ -124,6 +129,7 @@ private:
     SdlSpeaker speaker_;
     FrameSource frame_;
     bool open_ = false;
+    bool displayGone_ = false;  // the connection to the display was lost
     bool speakerTried_ = false;
     // The events were just taken by WaitForInput, at takenByWaitUs_; the
     // program's next poll takes none (see Pump).
@@ -175,6 +181,7 @@ bool SdlBackend::Open(std::string& error) {
     }
     SDL_ShowCursor(SDL_DISABLE);  // the driver draws its own cursor
     SDL_StartTextInput();
+    WatchDisplayConnection(window_.Window());
     open_ = true;
     lastFrameTick_ = -1;
     PresentIfDue();
@@ -188,8 +195,12 @@ void SdlBackend::OpenSpeaker() {
         speakerLog_ = std::fopen(log, "w");
         if (speakerLog_) setvbuf(speakerLog_, nullptr, _IOLBF, 0);
     }
+    // At volume 0 no sound device is opened at all; the log still gets
+    // every event.
+    int volume = VolumeFromSetting(std::getenv("BOOMVALE_VOLUME"));
+    if (volume == 0) return;
     // Without sound the game plays on silent; one line says so.
-    if (!speaker_.Open(&pacing_)) {
+    if (!speaker_.Open(&pacing_, volume)) {
         std::fprintf(stderr, "boomvale: no sound device could be opened; playing without sound\n");
     }
 }
@@ -206,6 +217,14 @@ void SdlBackend::Close() {
 void SdlBackend::Shutdown() {
     Close();
     speaker_.Close();
+    if (displayGone_) {
+        // SDL's end would close the window and the connection: X calls.
+        if (speakerLog_) std::fclose(speakerLog_);
+        speakerLog_ = nullptr;
+        if (presentLog_) std::fclose(presentLog_);
+        presentLog_ = nullptr;
+        return;
+    }
     if (speakerLog_) std::fclose(speakerLog_);
     speakerLog_ = nullptr;
     if (presentLog_) std::fclose(presentLog_);
@@ -278,6 +297,7 @@ void SdlBackend::Pump() {
     int64_t now = pacing_.SteadyUs();
     if (!takenByWait_ || now - takenByWaitUs_ >= ShortestPumpIntervalUs) TakeEvents();
     takenByWait_ = false;
+    if (!open_) return;  // the display was lost meanwhile
     mouse_.UpdateCapture(window_.HasFocus(), now);
     PresentIfDue();
 }
@@ -310,6 +330,7 @@ void SdlBackend::WaitForInput() {
     WaitEvents(static_cast<int>((left + 999) / 1000));
     takenByWait_ = true;
     takenByWaitUs_ = pacing_.SteadyUs();
+    if (!open_) return;  // the display was lost meanwhile
     mouse_.UpdateCapture(window_.HasFocus(), takenByWaitUs_);
     PresentIfDue();
 }
@@ -331,7 +352,18 @@ void SdlBackend::WaitUntil(int64_t untilUs, bool reach) {
     }
 }
 
+bool SdlBackend::DisplayGone() {
+    if (displayGone_) return true;
+    if (!DisplayLost()) return false;
+    displayGone_ = true;
+    open_ = false;
+    window_.Abandon();
+    RequestQuit();  // like a closed window: the lucky shots are saved
+    return true;
+}
+
 void SdlBackend::TakeEvents() {
+    if (DisplayGone()) return;
     int64_t dueUs;
     if (mouse_.ReleaseHeld(dueUs)) {
         if (mouse_.ApplyDueRelease(pacing_.SteadyUs())) buttonChanged_ = true;
@@ -348,6 +380,10 @@ void SdlBackend::TakeEvents() {
 }
 
 void SdlBackend::WaitEvents(int ms) {
+    if (DisplayGone()) {
+        NoWindowSleep(int64_t{ms > 0 ? ms : 1} * 1000);
+        return;
+    }
     int64_t dueUs;
     if (mouse_.ReleaseHeld(dueUs) && !buttonChanged_) {
         // Sleep until the held release falls due (or the wait ends).
@@ -376,6 +412,7 @@ void SdlBackend::PresentIfDue() {
 }
 
 void SdlBackend::PresentFrame() {
+    if (DisplayGone()) return;
     int firstRow, lastRow;
     if (frame_.Changed(firstRow, lastRow)) {
         int64_t start = pacing_.SteadyUs();

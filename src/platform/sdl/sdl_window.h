@@ -51,6 +51,13 @@ public:
     // largest scale that fits. False with SDL's reason on failure.
     bool Open(std::string& error);
     void Close();
+    // Forgets the window without a call to the display (its connection is lost).
+    void Abandon() {
+        window_ = nullptr;
+        renderer_ = nullptr;
+        texture_ = nullptr;
+        lastFrame_ = nullptr;
+    }
     bool IsOpen() const { return window_ != nullptr; }
 
     // Shows the rows first..last of a frame (640 * 480 ARGB values, kept by

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
 #include "e2e/run_boomvale.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/speaker_synth.h"
 #include "virtual_display.h"
 
 namespace {
@@ -166,6 +169,67 @@ TEST(RealSoundTest, TheRecordedTonesMatchTheSpeakerEventsFarewellIncluded) {
         }
     }
     EXPECT_GE(matching, logged.size() * 3 / 4) << mismatches.str();
+}
+
+// BOOMVALE_VOLUME: the recorded square wave stands at the level of its
+// volume (peak and RMS alike), the default well below the loudest; at 0 no
+// sound is made, and the speaker log still holds every event.
+TEST(RealSoundTest, TheVolumeSetsTheWavesLevelAndZeroKeepsOnlyTheLog) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(false);
+    VirtualDisplay display(1280, 1024);
+    ASSERT_TRUE(display.Running());
+    struct Case {
+        const char* setting;  // "" leaves it unset
+        int volume;
+    } cases[] = {{"", platform::SpeakerDefaultVolume}, {"100", 100}, {"0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("BOOMVALE_VOLUME=") + c.setting);
+        std::string folder = e2e::FreshTestFolder();
+        std::string audio = folder + "-output/audio.raw", log = folder + "-output/speaker.log";
+        std::remove(audio.c_str());  // the recording of the case before
+        e2e::RunOptions options;
+        options.environment = WindowEnvironment(display);
+        options.environment["SDL_AUDIODRIVER"] = "disk";
+        options.environment["SDL_DISKAUDIOFILE"] = audio;
+        options.environment["BOOMVALE_SPEAKER_LOG"] = log;
+        options.environment["BOOMVALE_VOLUME"] = c.setting;
+        int pid = e2e::StartBoomvale(folder, options);
+        std::string window = desktoptest::FindWindow(display, "BoomVale");
+        ASSERT_FALSE(window.empty());
+        ASSERT_TRUE(desktoptest::PressKeys(display, window, "Escape"));
+        ASSERT_TRUE(desktoptest::WaitForLine(log, " 400"));
+        ASSERT_TRUE(desktoptest::PressKeys(display, window, "Down Return"));
+        e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "no line about the sound device";
+        EXPECT_GE(LoggedTones(e2e::ReadFile(log)).size(), 30u) << "every event is logged";
+
+        std::string bytes = e2e::ReadFile(audio);
+        std::vector<float> samples(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        double peak = 0, squares = 0;
+        size_t sounding = 0;
+        for (float sample : samples) {
+            if (sample == 0.0f) continue;
+            peak = std::max(peak, std::fabs(static_cast<double>(sample)));
+            squares += static_cast<double>(sample) * sample;
+            ++sounding;
+        }
+        if (c.volume == 0) {
+            EXPECT_EQ(sounding, 0u) << "a volume of 0 makes no sound";
+            continue;
+        }
+        ASSERT_GT(sounding, 0u);
+        double peakDbfs = 20 * std::log10(peak), rmsDbfs = 10 * std::log10(squares / static_cast<double>(sounding));
+        std::cout << "volume " << c.volume << ": peak " << peakDbfs << " dBFS, RMS " << rmsDbfs
+                  << " dBFS over the tones\n";
+        double expected = 20 * std::log10(static_cast<double>(platform::SpeakerLevel(c.volume)));
+        EXPECT_NEAR(peakDbfs, expected, 0.01);
+        EXPECT_NEAR(rmsDbfs, expected, 0.01) << "a square wave: RMS and peak alike";
+        if (c.setting[0] == '\0') {
+            EXPECT_LE(peakDbfs, -24.0) << "the default is well below -14.9 dBFS";
+        }
+    }
 }
 
 }  // namespace

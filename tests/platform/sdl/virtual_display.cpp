@@ -81,6 +81,13 @@ void VirtualDisplay::StartWindowManager() {
     }
 }
 
+void VirtualDisplay::KillServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 VirtualDisplay::~VirtualDisplay() {
     if (managerPid_ > 0) {
         kill(managerPid_, SIGTERM);

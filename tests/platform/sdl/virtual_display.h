@@ -17,6 +17,8 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     bool Running() const { return pid_ > 0 && !name_.empty(); }
+    // Kills the X server at once (as a crash or a logout would end it).
+    void KillServer();
     // ":N", for DISPLAY.
     const std::string& Name() const { return name_; }
 

@@ -157,6 +157,33 @@ TEST(RealWindowTest, WithoutADisplayTheGraphicsStartFails) {
     EXPECT_FALSE(std::filesystem::exists(folder + "/Boomvale.sco"));
 }
 
+// The X server dies under the window (killed, a logout, a crash), with and
+// without a window manager, at a few moments of the first screen: the game
+// ends as if the window had been closed, at once and without spinning, the
+// lucky shots saved, the farewell written, one line saying what happened.
+TEST(RealWindowTest, ALostDisplayEndsTheGameLikeAClosedWindow) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(true);
+    for (bool windowManager : {false, true}) {
+        for (int delayMs : {0, 150, 400}) {
+            SCOPED_TRACE(std::string(windowManager ? "with" : "without") + " a window manager, killed after " +
+                         std::to_string(delayMs) + " ms");
+            VirtualDisplay display(1280, 1024, windowManager);
+            ASSERT_TRUE(display.Running());
+            std::string folder = e2e::FreshTestFolder();
+            int pid = StartInWindow(folder, display);
+            ASSERT_FALSE(desktoptest::FindWindow(display, "BoomVale").empty());
+            ASSERT_TRUE(e2e::WaitForSignalHandler(pid, SIGINT));
+            usleep(static_cast<useconds_t>(delayMs) * 1000);
+            display.KillServer();
+            e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_NE(run.err.find("was lost; the game ends"), std::string::npos) << run.err;
+            EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u) << "the lucky shots are saved";
+            EXPECT_NE(e2e::WithoutTypewriterBlocks(run.out).find("BoomVale V2.07"), std::string::npos) << run.out;
+        }
+    }
+}
+
 // A display that is named but not there: the message names it, instead of
 // claiming that none is set.
 TEST(RealWindowTest, ADisplayThatCannotBeOpenedIsNamed) {
