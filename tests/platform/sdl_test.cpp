@@ -4,9 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/devices.h"
@@ -493,6 +496,36 @@ TEST_F(SdlBackendTest, TheFirstWaitShowsThePictureBeforeTheSoundStarts) {
     platform::TheBackend().Pump();
     platform::WaitForInput();
     EXPECT_EQ(WindowPixel(320, 240), 0xFFFF0000u);
+}
+
+// A tone started after the program fell behind its waits (drawing that took
+// longer than they asked for, as on the names page before its answer tone)
+// still lasts its whole length: the behind is not taken out of the tone.
+TEST_F(SdlBackendTest, AToneLastsItsWholeLengthAfterTheProgramFellBehind) {
+    std::string log = testsupport::FreshFolder("sdl-tone-length") + "/speaker.log";
+    setenv("BOOMVALE_SPEAKER_LOG", log.c_str(), 1);
+    platform::SpeakerOff();  // opens the speaker and its log
+    unsetenv("BOOMVALE_SPEAKER_LOG");
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // work without a wait
+        platform::SpeakerOn(400);
+        platform::SleepMilliseconds(20);
+        platform::SpeakerOff();
+    }
+    std::ifstream lines(log);
+    long long ms, onMs = -1;
+    std::string what;
+    int tones = 0;
+    while (lines >> ms >> what) {
+        if (what == "400") {
+            onMs = ms;
+        } else if (onMs >= 0) {
+            EXPECT_GE(ms - onMs, 20) << "tone " << tones;
+            ++tones;
+            onMs = -1;
+        }
+    }
+    EXPECT_EQ(tones, 5);
 }
 
 TEST(SdlBackendOpen, UnavailableDisplayIsACleanFailure) {

@@ -234,6 +234,7 @@ void SdlBackend::Shutdown() {
 
 void SdlBackend::SpeakerOn(unsigned hz) {
     if (open_) OpenSpeaker();
+    pacing_.CatchUp(pacing_.SteadyUs());
     speaker_.On(hz);
     LogSpeaker(std::to_string(hz).c_str());
 }

@@ -2,6 +2,7 @@
 // the account of small waits that are paid in real sleeps.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -34,6 +35,10 @@ public:
     // Books a wait of `us` on the account and returns the moment (steady
     // clock) until which the caller owes sleep.
     int64_t BookSleep(int64_t us, int64_t nowUs);
+    // A tone starts: the account may no longer be behind real time, so the
+    // wait booked next (the tone's length) is paid whole from the tone's
+    // start rather than shortened by the time the program fell behind.
+    void CatchUp(int64_t nowUs) { sleepDeadlineUs_ = std::max(sleepDeadlineUs_, nowUs); }
     // The program's own time on the steady clock: now, or later while it
     // owes sleep that is not paid yet. A tone switched off after a wait too
     // short to sleep at once still lasted that wait for the program.
