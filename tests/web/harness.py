@@ -18,8 +18,10 @@ Browser(width, height, profile=None) starts headless Chromium (Debian's
   .open(url), .js(code, *args), .js_async(code, *args)
   .wait_for(expression, timeout)   until the JavaScript expression is true
   .canvas_rgba(selector)  the canvas's pixels, RGBA bytes
-  .click_screen(x, y, button)  a click on pixel (x, y) of the game's screen
+  .click_screen(x, y, button, hold)  a click on pixel (x, y) of the game's
+                          screen, through the canvas's scale
   .keys(*keys)            key presses sent to the page (Selenium Keys)
+  .chord(modifier, key)   a key pressed with a modifier held (Alt+Enter)
   .console_errors()       the page's console messages of level SEVERE
   .screenshot(path)       a PNG of the window
 read_png_rgba(path)       a PNG file's pixels as RGBA bytes (python3-pil)
@@ -134,8 +136,9 @@ class Browser:
             "return btoa(s);", selector)
         return base64.b64decode(data)
 
-    def click_screen(self, x, y, button="left", selector="canvas.boomvale-screen"):
-        """A click on pixel (x, y) of the 640 x 480 screen, through its scale."""
+    def click_screen(self, x, y, button="left", selector="canvas.boomvale-screen", hold=0.1):
+        """A click on pixel (x, y) of the 640 x 480 screen, through its
+        scale, the button held `hold` seconds."""
         canvas = self.driver.find_element("css selector", selector)
         box = self.js("const r = arguments[0].getBoundingClientRect();"
                       "return [r.left, r.top, r.width, r.height];", canvas)
@@ -146,7 +149,10 @@ class Browser:
         actions = ActionBuilder(self.driver)
         actions.pointer_action.move_to(canvas, dx, dy)
         which = MouseButton.LEFT if button == "left" else MouseButton.RIGHT
-        actions.pointer_action.pointer_down(which).pause(0.1).pointer_up(which)
+        actions.pointer_action.pointer_down(which)
+        if hold:
+            actions.pointer_action.pause(hold)
+        actions.pointer_action.pointer_up(which)
         actions.perform()
 
     def keys(self, *keys):
@@ -154,6 +160,10 @@ class Browser:
         for key in keys:
             chain.send_keys(key)
         chain.perform()
+
+    def chord(self, modifier, key):
+        """A key pressed while a modifier (Keys.ALT, ...) is held."""
+        ActionChains(self.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
 
     def console(self):
         return self.driver.get_log("browser")

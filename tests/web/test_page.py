@@ -43,9 +43,10 @@ def run_native_script(name):
     return os.path.join(out, name)
 
 
-def run_native_with_files(files, script="wait 500\nsnap start\n"):
+def run_native_with_files(files, script="wait 500\nsnap start\n", arguments=()):
     """Runs the native program headless in a folder holding `files` (name:
-    bytes); the folder, with the snapshot start.png of its first screen."""
+    bytes) with `arguments`; the folder, with the snapshot start.png of its
+    first screen."""
     folder = tempfile.mkdtemp(prefix="boomvale-expected-")
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
@@ -54,7 +55,7 @@ def run_native_with_files(files, script="wait 500\nsnap start\n"):
         f.write(script)
     env = {k: v for k, v in os.environ.items() if not k.startswith("BOOMVALE_")}
     env.update(BOOMVALE_DRIVER="headless", BOOMVALE_INPUT="script.txt", BOOMVALE_SNAPSHOTS=folder)
-    subprocess.run([NATIVE], cwd=folder, env=env, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([NATIVE, *arguments], cwd=folder, env=env, check=True, stdout=subprocess.DEVNULL)
     return folder
 
 
@@ -103,8 +104,8 @@ class PageTest(unittest.TestCase):
         for browser in self.browsers:
             browser.close()
 
-    def browser(self, profile=None):
-        browser = Browser(profile=profile)
+    def browser(self, width=1000, height=800):
+        browser = Browser(width, height)
         self.browsers.append(browser)
         return browser
 
@@ -374,4 +375,41 @@ class PageTest(unittest.TestCase):
         browser.wait_for("window.boomvale.exitCode === 0 && window.boomvale.stored >= 1 "
                          "&& !window.boomvale.storing", 20)
         self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)
+        self.expect_clean_console(browser)
+
+    def test_the_address_gives_the_arguments(self):
+        # No mouse and an aiming error of 25 %: the setup screen shows both
+        # as the native program started with M and F25 does.
+        expected = run_native_with_files({}, arguments=("M", "F25"))
+        browser = self.browser()
+        self.load(browser, "?M&F25")
+        self.expect_picture(browser, "start", "the setup screen of ?M&F25", folder=expected)
+        self.expect_clean_console(browser)
+
+    def test_clicks_land_on_their_pixel_at_twice_the_size_and_a_quick_one_counts(self):
+        # A window room for twice the screen: the canvas is scaled by 2.
+        browser = self.browser(1500, 1200)
+        self.load(browser)
+        self.assertEqual(browser.js("return window.boomvale.screen.scale();"), 2)
+        self.assertEqual(browser.js("const r = document.querySelector('canvas').getBoundingClientRect();"
+                                    "return [r.width, r.height];"), [1280, 960])
+        self.expect_picture(browser, "setup", "the setup screen")
+        # A click with no time between press and release still lasts long
+        # enough for the game to see it.
+        browser.click_screen(200, 110, hold=0)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after a quick click")
+        self.expect_clean_console(browser)
+
+    def test_alt_enter_and_the_button_switch_to_full_screen(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        browser.chord(Keys.ALT, Keys.ENTER)
+        browser.wait_for("document.fullscreenElement !== null", 10, "Alt+Enter did not go full screen")
+        browser.chord(Keys.ALT, Keys.ENTER)
+        browser.wait_for("document.fullscreenElement === null", 10, "Alt+Enter did not come back")
+        browser.driver.find_element("css selector", "button.boomvale-fullscreen").click()
+        browser.wait_for("document.fullscreenElement !== null", 10, "the button did not go full screen")
+        # The game saw none of it: the setup screen is as it was.
+        self.expect_picture(browser, "setup", "the setup screen after Alt+Enter", box=(0, 0, 639, 400))
         self.expect_clean_console(browser)
