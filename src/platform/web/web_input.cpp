@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "platform/browser_keys.h"
+#include "platform/click_hold.h"
 #include "platform/input_state.h"
 #include "platform/web/web_page.h"
 
@@ -13,24 +14,19 @@ namespace platform::web {
 
 namespace {
 
-int64_t pressedAtUs[2] = {0, 0};
-int heldReleaseBit = -1;
-int64_t heldReleaseDueUs = 0;
+ClickHold clicks;
 bool buttonChanged = false;
 
 int64_t NowUs() { return static_cast<int64_t>(PageNowMs() * 1000.0); }
 
 }  // namespace
 
-bool ReleaseHeld(int64_t& dueUs) {
-    dueUs = heldReleaseDueUs;
-    return heldReleaseBit >= 0;
-}
+bool ReleaseHeld(int64_t& dueUs) { return clicks.ReleaseHeld(dueUs); }
 
 bool ApplyDueRelease(int64_t nowUs) {
-    if (heldReleaseBit < 0 || nowUs < heldReleaseDueUs) return false;
-    SetMouseButton(heldReleaseBit, false);
-    heldReleaseBit = -1;
+    int bit;
+    if (!clicks.TakeDueRelease(nowUs, bit)) return false;
+    SetMouseButton(bit, false);
     buttonChanged = true;
     return true;
 }
@@ -61,16 +57,11 @@ EMSCRIPTEN_KEEPALIVE void boomvale_pointer(int x, int y) { platform::MoveMouseTo
 // sooner than the shortest click after its press waits until then.
 EMSCRIPTEN_KEEPALIVE void boomvale_button(int bit, int down) {
     using namespace platform::web;
-    if (bit < 0 || bit > 1) return;
     int64_t now = NowUs();
-    if (heldReleaseBit == bit) ApplyDueRelease(INT64_MAX);  // a new press ends the old click
-    if (down) {
-        pressedAtUs[bit] = now;
-    } else if (now - pressedAtUs[bit] < platform::ShortestClickUs) {
-        heldReleaseBit = bit;
-        heldReleaseDueUs = pressedAtUs[bit] + platform::ShortestClickUs;
-        return;
-    }
+    int64_t dueUs;
+    // A new press ends a click whose release is still held back.
+    if (down && ReleaseHeld(dueUs)) ApplyDueRelease(INT64_MAX);
+    if (!clicks.Change(bit, down != 0, now)) return;
     platform::SetMouseButton(bit, down != 0);
     buttonChanged = true;
 }
