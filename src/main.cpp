@@ -1,15 +1,18 @@
 // BoomVale: picks the backend (a real window, or headless for tests and
-// scripted runs), wraps it for hosting when asked, and hands over to the
-// program's frame.
+// scripted runs), wraps it for hosting and for recording when asked, or
+// replays a recording, and hands over to the program's frame.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host_backend.h"
+#include "platform/record/recording_backend.h"
+#include "platform/record/replay_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/standard_streams.h"
 #include "program/program.h"
@@ -44,6 +47,12 @@ bool TakeHostArgument(std::vector<char*>& arguments, bool& host,
     return true;
 }
 
+// A variable of the environment, empty when unset.
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,15 +66,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SetCommandLine(static_cast<int>(arguments.size()), arguments.data());
-    const char* driver = std::getenv("BOOMVALE_DRIVER");
-    std::string name = driver ? driver : "";
+    std::string name = Environment("BOOMVALE_DRIVER");
+    std::string replay = Environment("BOOMVALE_REPLAY");
+    std::string record = Environment("BOOMVALE_RECORD");
+    if (!replay.empty() && host) {
+        std::fprintf(stderr, "boomvale: --host: a replay is not hosted\n");
+        return 2;
+    }
     std::unique_ptr<platform::Backend> backend;
     if (name == "headless") {
-        // While pages play along, the end of the script does not end the game.
-        backend = platform::MakeHeadlessBackendFromEnvironment(error, !host);
-        if (!backend) {
-            std::fprintf(stderr, "boomvale: %s\n", error.c_str());
-            return 2;
+        // A headless replay needs no backend beneath it: the recording answers.
+        if (replay.empty()) {
+            // While pages play along, the end of the script does not end the game.
+            backend = platform::MakeHeadlessBackendFromEnvironment(error, !host);
+            if (!backend) {
+                std::fprintf(stderr, "boomvale: %s\n", error.c_str());
+                return 2;
+            }
         }
         hostOptions.paceVirtualClock = true;
     } else if (name.empty() || name == "sdl") {
@@ -84,6 +101,22 @@ int main(int argc, char** argv) {
         std::printf("%s\n", hosting->JoinLink().c_str());
         std::fflush(stdout);
         backend = std::move(hosting);
+    }
+    if (!replay.empty()) {
+        // The window, if any, only shows the replay.
+        backend = platform::MakeReplayBackendFromEnvironment(replay, std::move(backend), error);
+        if (!backend) {
+            std::fprintf(stderr, "boomvale: %s\n", error.c_str());
+            return platform::ReplayDivergedExitCode;
+        }
+    } else if (!record.empty()) {
+        // The recorder is the outermost backend: everything the game is
+        // answered, the input of hosted pages included, is in the recording.
+        backend = platform::MakeRecordingBackend(std::move(backend), record, error);
+        if (!backend) {
+            std::fprintf(stderr, "boomvale: %s\n", error.c_str());
+            return 2;
+        }
     }
     platform::InstallBackend(std::move(backend));
     return RunProgram();

@@ -36,6 +36,11 @@ public:
     // The speaker falls silent.
     virtual void SpeakerOff() = 0;
 
+    // The clock the backend's logs (the speaker log) are stamped with, in
+    // microseconds since it started; reading it lets no time pass. A
+    // recording notes it so that a replay writes the same log.
+    virtual int64_t LogClockUs() { return 0; }
+
     // The window's icon, `width` x `height` ARGB values; a backend without a
     // window ignores it.
     virtual void SetIcon(const uint32_t* /*argb*/, int /*width*/, int /*height*/) {}

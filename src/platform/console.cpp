@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/device_tap.h"
 
 namespace platform {
 
@@ -41,14 +42,20 @@ void WriteOut(const std::string& bytes) {
     }
 }
 
-bool OnTerminal() { return isatty(STDOUT_FILENO) == 1; }
+int AskIsTerminal() { return isatty(STDOUT_FILENO) == 1 ? 1 : 0; }
 
-int Width() {
+int AskWidth() {
     winsize size{};
-    if (OnTerminal() && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    if (AskIsTerminal() && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return ConsoleColumns;
 }
+
+// Both answers pass the device tap: a replay gives back what the terminal
+// of the recorded game said.
+bool OnTerminal() { return AskTerminal(TerminalIsTerminal, AskIsTerminal) != 0; }
+
+int Width() { return AskTerminal(TerminalWidth, AskWidth); }
 
 // The sixteen text colours of the PC as ANSI escapes; 7, the normal one,
 // restores the terminal's own colours.

@@ -186,7 +186,7 @@ void MouseVerticalLimits(int low, int high) { input::SetMouseLimitsY(low, high);
 TimeOfDay GetTimeOfDay() {
     int64_t us = TheBackend().Now() % MicrosecondsPerDay;
     if (us < 0) us += MicrosecondsPerDay;
-    int64_t hundredths = us / 10000;
+    int64_t hundredths = us / ClockResolutionUs;
     TimeOfDay t;
     t.hundredth = static_cast<uint16_t>(hundredths % 100);
     t.second = static_cast<uint16_t>(hundredths / 100 % 60);

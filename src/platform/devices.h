@@ -63,7 +63,8 @@ void MouseVerticalLimits(int low, int high);       // function 8
 struct TimeOfDay {
     uint16_t hour, minute, second, hundredth;
 };
-// The clock of the PC, in hundredths.
+// The clock of the PC, in hundredths: the program sees no finer time.
+constexpr int64_t ClockResolutionUs = 10000;
 TimeOfDay GetTimeOfDay();
 // Lets `ms` milliseconds pass (virtual time when headless).
 void SleepMilliseconds(unsigned ms);

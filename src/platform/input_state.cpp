@@ -35,6 +35,13 @@ std::atomic<bool> quitRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 bool quitThrown = false;
 bool unattended = false;
+// Latched quits (see SetQuitLatched): what the program has been let see.
+bool quitLatched = false;
+bool quitLetThrough = false;
+bool deviceInputIgnored = false;
+
+// The quit request as the program sees it.
+bool QuitVisible() { return quitLatched ? quitLetThrough : quitRequested.load(); }
 
 void ClampMouseToLimits() {
     mouse.x = std::clamp(mouse.x, mouse.minX, mouse.maxX);
@@ -44,7 +51,7 @@ void ClampMouseToLimits() {
 }  // namespace
 
 void PushKey(uint8_t character, uint8_t scanCode) {
-    if (keyCount == KeyBufferSize) return;
+    if (keyCount == KeyBufferSize || deviceInputIgnored) return;
     keyBuffer[(keyHead + keyCount) % KeyBufferSize] = {character, scanCode};
     ++keyCount;
 }
@@ -54,6 +61,7 @@ int KeysPending() { return keyCount + (pendingScan >= 0 ? 1 : 0); }
 const MouseDevice& Mouse() { return mouse; }
 
 void MoveMouseBy(int dx, int dy) {
+    if (deviceInputIgnored) return;
     // Large motions cannot overflow: the sum is formed in 64 bits.
     auto add = [](int a, int b) {
         long long sum = static_cast<long long>(a) + b;
@@ -65,13 +73,14 @@ void MoveMouseBy(int dx, int dy) {
 }
 
 void MoveMouseTo(int x, int y) {
+    if (deviceInputIgnored) return;
     mouse.x = x;
     mouse.y = y;
     ClampMouseToLimits();
 }
 
 void SetMouseButton(int bit, bool down) {
-    if (bit < 0 || bit > 2) return;
+    if (bit < 0 || bit > 2 || deviceInputIgnored) return;
     if (down) {
         mouse.buttons |= 1 << bit;
     } else {
@@ -81,7 +90,7 @@ void SetMouseButton(int bit, bool down) {
 
 void RequestQuit() { quitRequested.store(true); }
 
-bool QuitWasRequested() { return quitRequested.load(); }
+bool QuitWasRequested() { return QuitVisible(); }
 
 void SetUnattended(bool value) { unattended = value; }
 
@@ -128,12 +137,37 @@ void ResetMouse() {
 }
 
 bool TakeQuitToThrow() {
-    if (quitThrown || !quitRequested.load()) return false;
+    if (quitThrown || !QuitVisible()) return false;
     quitThrown = true;
     return true;
 }
 
 bool QuitWasThrown() { return quitThrown; }
+
+int BufferedKeys() { return keyCount; }
+
+bool PeekKey(int index, uint8_t& character, uint8_t& scanCode) {
+    if (index < 0 || index >= keyCount) return false;
+    const KeyEntry& entry = keyBuffer[(keyHead + index) % KeyBufferSize];
+    character = entry.character;
+    scanCode = entry.scanCode;
+    return true;
+}
+
+void SetQuitLatched(bool latched) {
+    quitLatched = latched;
+    quitLetThrough = false;
+}
+
+bool LatchQuit() {
+    if (!quitLatched || quitLetThrough || !quitRequested.load()) return false;
+    quitLetThrough = true;
+    return true;
+}
+
+bool QuitSignalled() { return quitRequested.load(); }
+
+void SetDeviceInputIgnored(bool ignored) { deviceInputIgnored = ignored; }
 
 void ResetInput() {
     keyHead = 0;
@@ -144,6 +178,9 @@ void ResetInput() {
     quitRequested.store(false);
     quitThrown = false;
     unattended = false;
+    quitLatched = false;
+    quitLetThrough = false;
+    deviceInputIgnored = false;
 }
 
 }  // namespace input

@@ -56,6 +56,21 @@ void SetMouseLimitsY(int low, int high);
 void ResetMouse();
 // True exactly once after a quit request: the call that sees it throws.
 bool TakeQuitToThrow();
+// The number of keys in the buffer (the half-read extended key not counted).
+int BufferedKeys();
+// The key `index` places behind the oldest one in the buffer (0: the oldest).
+bool PeekKey(int index, uint8_t& character, uint8_t& scanCode);
+// Latched quits: while on, a quit request (a signal may make one at any
+// moment) reaches the program only at LatchQuit, so a recording can note
+// the exact call after which the program saw it.
+void SetQuitLatched(bool latched);
+// Lets a pending quit request through; true when this call let it through.
+bool LatchQuit();
+// A quit was requested, whether or not it was let through yet.
+bool QuitSignalled();
+// While on, the input calls above (keys, mouse motion and buttons) change
+// nothing: a replay shows a window whose own input must not reach the game.
+void SetDeviceInputIgnored(bool ignored);
 // The quit request has been thrown already.
 bool QuitWasThrown();
 // Empty buffer, mouse reset, no quit request.

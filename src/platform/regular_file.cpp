@@ -1,5 +1,7 @@
 #include "platform/regular_file.h"
 
+#include "platform/device_tap.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,10 +26,9 @@ struct Descriptor {
 
 std::string SizeText(size_t bytes) { return std::to_string(bytes) + " bytes"; }
 
-}  // namespace
-
-ReadOutcome ReadRegularFile(const std::string& name, size_t limit, std::string& bytes,
-                            std::string& reason) {
+// The file system's own answer.
+ReadOutcome ReadFromDisk(const std::string& name, size_t limit, std::string& bytes,
+                         std::string& reason) {
     bytes.clear();
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
     Descriptor file{open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
@@ -72,6 +73,15 @@ ReadOutcome ReadRegularFile(const std::string& name, size_t limit, std::string& 
             return ReadRefused;
         }
     }
+}
+
+}  // namespace
+
+ReadOutcome ReadRegularFile(const std::string& name, size_t limit, std::string& bytes,
+                            std::string& reason) {
+    if (DeviceTap* tap = InstalledDeviceTap())
+        return tap->AnswerFileRead(name, limit, bytes, reason, ReadFromDisk);
+    return ReadFromDisk(name, limit, bytes, reason);
 }
 
 std::string EscapedText(const std::string& text) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/device_tap.h"
 #include "platform/devices.h"
 #include "platform/headless/script.h"
 #include "platform/input_state.h"
@@ -152,6 +153,8 @@ public:
 
     void SpeakerOff() override { LogSpeaker("off"); }
 
+    int64_t LogClockUs() override { return elapsed_; }
+
 private:
     // Takes the events that are due, in order; true when it took any. A
     // button's press or release ends the batch, so the program sees every
@@ -219,6 +222,7 @@ private:
                          event.line, error.c_str());
             std::exit(2);
         }
+        NoteSnapshot(event.name);
     }
 
     // A write that fails is remembered, not fatal at once: the game goes on

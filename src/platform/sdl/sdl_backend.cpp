@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/device_tap.h"
+#include "platform/frame_hash.h"
 #include "platform/input_state.h"
 #include "platform/regular_file.h"
 #include "platform/sdl/sdl_audio.h"
@@ -80,6 +82,7 @@ public:
     void WaitForInput() override;
     void SpeakerOn(unsigned hz) override;
     void SpeakerOff() override;
+    int64_t LogClockUs() override { return pacing_.ProgramUs(); }
     void SetIcon(const uint32_t* argb, int width, int height) override {
         window_.SetIcon(argb, width, height);
     }
@@ -101,7 +104,7 @@ private:
     // Ends the speaker and SDL with the program.
     void Shutdown();
     void LogSpeaker(const char* what);
-    void LogPresent(int64_t startUs, int rows);
+    void LogPresent(int64_t startUs, int rows, const uint32_t* argb);
 
     // Returns true for a mouse button change.
     bool HandleEvent(const SDL_Event& event);
@@ -248,12 +251,14 @@ void SdlBackend::SpeakerOff() {
 // For measurements: when each frame was shown (microseconds of the wall
 // clock, comparable with the moment the program was started), how long
 // showing it took, how many rows changed, and 1 when it went to a new
-// framebuffer (the window's first frame, or one after a change of size).
-void SdlBackend::LogPresent(int64_t startUs, int rows) {
+// framebuffer (the window's first frame, or one after a change of size),
+// and a hash of the picture, which a replay of a recording repeats.
+void SdlBackend::LogPresent(int64_t startUs, int rows, const uint32_t* argb) {
     if (!presentLog_) return;
     int64_t tookUs = pacing_.SteadyUs() - startUs;
-    std::fprintf(presentLog_, "%lld %lld %d %d\n", static_cast<long long>(WallUs()),
-                 static_cast<long long>(tookUs), rows, window_.DrewNewFramebuffer() ? 1 : 0);
+    std::fprintf(presentLog_, "%lld %lld %d %d %s\n", static_cast<long long>(WallUs()),
+                 static_cast<long long>(tookUs), rows, window_.DrewNewFramebuffer() ? 1 : 0,
+                 FrameHashText(HashFrame(argb)).c_str());
 }
 
 // The same lines as the headless log, stamped with the clock the speaker's
@@ -421,7 +426,8 @@ void SdlBackend::PresentFrame() {
         const std::vector<RowRun>& runs = frame_.ChangedRuns();
         // A window exposed meanwhile gets all of its picture again.
         window_.PresentRuns(argb, runs.data(), static_cast<int>(runs.size()), redraw_);
-        LogPresent(start, lastRow - firstRow + 1);
+        LogPresent(start, lastRow - firstRow + 1, argb);
+        NoteFrameShown();
     } else if (redraw_) {
         window_.Redraw();
     }

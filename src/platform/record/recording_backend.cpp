@@ -1,0 +1,236 @@
+// Input is noted at the call that took it: at each call's start the
+// recorder looks at the input state, and at its end (and at each frame the
+// backend shows during it) notes what changed. A quit request reaches the
+// program only at the end of a call (latched), so a signal that comes
+// between two calls is noted, and replayed, exactly where the program
+// first saw it.
+#include "platform/record/recording_backend.h"
+
+#include <cstdio>
+
+#include "platform/device_tap.h"
+#include "platform/devices.h"
+#include "platform/input_state.h"
+#include "platform/record/recording_file.h"
+
+namespace platform {
+
+namespace {
+
+using namespace record;
+
+// A player who waits this long (device ticks) sees the recording flushed:
+// a bug found while the game stands still is in the file already.
+constexpr int64_t IdleFlushTicks = 200;
+
+class RecordingBackend final : public Backend, public DeviceTap {
+public:
+    RecordingBackend(std::unique_ptr<Backend> inner, std::string path)
+        : inner_(std::move(inner)), path_(std::move(path)) {}
+
+    bool Start(std::string& error) {
+        if (!writer_.Create(path_, error)) return false;
+        Entry start{EntryStart, FormatVersion};
+        writer_.Add(start);
+        for (int i = 1; i <= ArgumentCount(); ++i) {
+            Entry arg{EntryArgument};
+            arg.text = Argument(i);
+            writer_.Add(arg);
+        }
+        input::SetQuitLatched(true);
+        InstallDeviceTap(this);
+        return true;
+    }
+
+    ~RecordingBackend() override {
+        if (InstalledDeviceTap() == this) InstallDeviceTap(nullptr);
+        writer_.Add(Entry{EntryEnd});
+        std::string error;
+        if (!writer_.Finish(error)) ReportFailure(error);
+        // The inner backend may end the program from its destructor (a
+        // speaker log that failed): the recording is complete by then.
+        inner_.reset();
+    }
+
+    bool Open(std::string& error) override {
+        BeginCall(Entry{EntryOpen});
+        bool ok = inner_->Open(error);
+        EndCall();
+        Entry answer{EntryOpened, ok ? 1 : 0};
+        if (!ok) answer.text = error;
+        writer_.Add(answer);
+        return ok;
+    }
+
+    void Close() override {
+        BeginCall(Entry{EntryClose});
+        inner_->Close();
+        EndCall();
+    }
+
+    int64_t Now() override {
+        BaseInput();
+        int64_t now = inner_->Now();
+        // The program sees the clock in device ticks only: a finer reading
+        // would cost room and tell it nothing.
+        int64_t ticks = FloorDiv(now, ClockResolutionUs);
+        lastTicks_ = ticks;
+        writer_.Add(Entry{EntryNow, ticks});
+        EndCall();
+        return ticks * ClockResolutionUs;
+    }
+
+    void Sleep(int64_t microseconds) override {
+        BeginCall(Entry{EntrySleep, microseconds});
+        inner_->Sleep(microseconds);
+        EndCall();
+    }
+
+    void WaitRetrace() override {
+        BeginCall(Entry{EntryRetrace});
+        inner_->WaitRetrace();
+        EndCall();
+    }
+
+    void Pump() override {
+        BeginCall(Entry{EntryPump});
+        inner_->Pump();
+        EndCall();
+    }
+
+    void WaitForInput() override {
+        BeginCall(Entry{EntryWaitForInput});
+        inner_->WaitForInput();
+        EndCall();
+        int64_t idle = lastTicks_ - flushedAtTicks_;
+        if (writer_.Pending() > 0 && (idle >= IdleFlushTicks || idle < 0)) {
+            writer_.Flush();
+            flushedAtTicks_ = lastTicks_;
+        }
+    }
+
+    void SpeakerOn(unsigned hz) override {
+        BaseInput();
+        inner_->SpeakerOn(hz);
+        writer_.Add(Entry{EntrySpeakerOn, hz, inner_->LogClockUs() / 1000});
+        EndCall();
+    }
+
+    void SpeakerOff() override {
+        BaseInput();
+        inner_->SpeakerOff();
+        writer_.Add(Entry{EntrySpeakerOff, 0, inner_->LogClockUs() / 1000});
+        EndCall();
+    }
+
+    int64_t LogClockUs() override { return inner_->LogClockUs(); }
+
+    void SetIcon(const uint32_t* argb, int width, int height) override {
+        BeginCall(Entry{EntrySetIcon, width, height});
+        inner_->SetIcon(argb, width, height);
+        EndCall();
+    }
+
+    // ---- the device tap ----
+
+    int AnswerTerminal(TerminalQuestion question, TerminalAsk ask) override {
+        int answer = ask();
+        writer_.Add(Entry{EntryTerminal, question, answer});
+        return answer;
+    }
+
+    ReadOutcome AnswerFileRead(const std::string& name, size_t limit, std::string& bytes,
+                               std::string& reason, FileAsk ask) override {
+        ReadOutcome outcome = ask(name, limit, bytes, reason);
+        Entry e{EntryFileRead, static_cast<int64_t>(limit), outcome};
+        e.text = name;
+        e.data = outcome == ReadDone ? bytes : reason;
+        writer_.Add(e);
+        return outcome;
+    }
+
+    void NoteFrameShown() override {
+        NoteInput();
+        writer_.Add(Entry{EntryFrame});
+    }
+
+    void NoteSnapshot(const std::string& name) override {
+        NoteInput();
+        Entry e{EntrySnapshot};
+        e.text = name;
+        writer_.Add(e);
+    }
+
+private:
+    static int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+    void BeginCall(const Entry& call) {
+        BaseInput();
+        writer_.Add(call);
+    }
+
+    // What the input is before the inner backend is called.
+    void BaseInput() {
+        keys_ = input::BufferedKeys();
+        const MouseDevice& m = Mouse();
+        mouseX_ = m.x;
+        mouseY_ = m.y;
+        buttons_ = m.buttons;
+    }
+
+    // Notes what the inner backend changed since BaseInput (or the last note).
+    void NoteInput() {
+        auto stamped = [&](Entry e) {
+            e.stamp = inner_->LogClockUs() / 1000;
+            writer_.Add(e);
+        };
+        int now = input::BufferedKeys();
+        for (int i = keys_; i < now; ++i) {
+            uint8_t character, scanCode;
+            if (input::PeekKey(i, character, scanCode)) stamped(Entry{EntryKey, character, scanCode});
+        }
+        keys_ = now;
+        const MouseDevice& m = Mouse();
+        if (m.x != mouseX_ || m.y != mouseY_) stamped(Entry{EntryMouse, m.x, m.y});
+        if (m.buttons != buttons_) stamped(Entry{EntryButtons, m.buttons});
+        mouseX_ = m.x;
+        mouseY_ = m.y;
+        buttons_ = m.buttons;
+    }
+
+    void EndCall() {
+        NoteInput();
+        if (input::LatchQuit()) {
+            Entry quit{EntryQuit};
+            quit.stamp = inner_->LogClockUs() / 1000;
+            writer_.Add(quit);
+        }
+    }
+
+    void ReportFailure(const std::string& error) {
+        std::fprintf(stderr, "boomvale: the recording \"%s\" could not be written whole: %s\n",
+                     EscapedText(path_).c_str(), error.c_str());
+    }
+
+    std::unique_ptr<Backend> inner_;
+    std::string path_;
+    RecordingWriter writer_;
+    int keys_ = 0;
+    int mouseX_ = 0, mouseY_ = 0, buttons_ = 0;
+    int64_t lastTicks_ = 0;
+    int64_t flushedAtTicks_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeRecordingBackend(std::unique_ptr<Backend> inner,
+                                              const std::string& path, std::string& error) {
+    auto recorder = std::make_unique<RecordingBackend>(std::move(inner), path);
+    if (!recorder->Start(error)) {
+        error = "cannot write the recording \"" + EscapedText(path) + "\": " + error;
+        return nullptr;
+    }
+    return recorder;
+}
+
+}  // namespace platform
