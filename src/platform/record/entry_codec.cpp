@@ -236,6 +236,8 @@ bool EntryDecoder::Next(Entry& entry) {
     }
     size_t start = pos_;
     if (!Decode(pos_, entry)) {
+        // A stream cut short ends in the middle of an entry.
+        if (!endProblem_.empty()) return Fail(endProblem_);
         return Fail("the recording is damaged at byte " + std::to_string(start) + " of its entries");
     }
     if (entry.kind == EntryRepeat) {

@@ -114,7 +114,7 @@ bool InflateRecording(const std::string& fileBytes, std::string& stream, std::st
         }
         if (result == Z_OK) continue;
         if (result == Z_BUF_ERROR && z.avail_in == 0) {
-            endProblem = "the recording is cut short";
+            endProblem = CutShortProblem;
         } else {
             endProblem = std::string("the recording is damaged (") + (z.msg ? z.msg : "zlib") + ")";
         }

@@ -38,6 +38,10 @@ private:
     std::string problem_;
 };
 
+// The end problem of a file that stops in the middle of its stream (its
+// writer died, or the copy is incomplete): everything before is sound.
+constexpr char CutShortProblem[] = "the recording is cut short";
+
 // The entry stream of a recording file's bytes. False when the bytes are no
 // recording at all; otherwise the stream holds every entry that could be
 // read, and `endProblem` says why it ends early (cut short, damaged), empty

@@ -81,7 +81,9 @@ public:
         }
         Entry start;
         if (!decoder_.Next(start) || start.kind != EntryStart) {
-            error = "\"" + EscapedText(options_.path) + "\" is damaged at its start";
+            std::string why = decoder_.Problem().empty() ? "it does not start as a recording"
+                                                         : decoder_.Problem();
+            error = "\"" + EscapedText(options_.path) + "\" cannot be replayed: " + why;
             return false;
         }
         if (start.a != FormatVersion) {
@@ -458,6 +460,13 @@ std::unique_ptr<Backend> MakeReplayBackend(ReplayOptions options, std::string& e
     std::string stream, endProblem;
     if (!InflateRecording(fileBytes, stream, endProblem)) {
         error = "\"" + EscapedText(options.path) + "\" is no BoomVale recording";
+        return nullptr;
+    }
+    // A damaged stream may have given wrong entries anywhere before the
+    // damage was found: none of it is shown. A stream cut short is sound
+    // up to its cut, and replays until the game asks for more.
+    if (!endProblem.empty() && endProblem != CutShortProblem) {
+        error = "\"" + EscapedText(options.path) + "\" cannot be replayed: " + endProblem;
         return nullptr;
     }
     EntryDecoder decoder(std::move(stream), std::move(endProblem));
