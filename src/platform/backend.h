@@ -40,6 +40,9 @@ public:
     // microseconds since it started; reading it lets no time pass. A
     // recording notes it so that a replay writes the same log.
     virtual int64_t LogClockUs() { return 0; }
+    // The milliseconds the speaker log stamped its last line with (whether
+    // or not a log is written).
+    virtual int64_t LastSpeakerStampMs() { return LogClockUs() / 1000; }
 
     // The window's icon, `width` x `height` ARGB values; a backend without a
     // window ignores it.

@@ -112,18 +112,19 @@ public:
     void SpeakerOn(unsigned hz) override {
         BaseInput();
         inner_->SpeakerOn(hz);
-        writer_.Add(Entry{EntrySpeakerOn, hz, inner_->LogClockUs() / 1000});
+        writer_.Add(Entry{EntrySpeakerOn, hz, inner_->LastSpeakerStampMs()});
         EndCall();
     }
 
     void SpeakerOff() override {
         BaseInput();
         inner_->SpeakerOff();
-        writer_.Add(Entry{EntrySpeakerOff, 0, inner_->LogClockUs() / 1000});
+        writer_.Add(Entry{EntrySpeakerOff, 0, inner_->LastSpeakerStampMs()});
         EndCall();
     }
 
     int64_t LogClockUs() override { return inner_->LogClockUs(); }
+    int64_t LastSpeakerStampMs() override { return inner_->LastSpeakerStampMs(); }
 
     void SetIcon(const uint32_t* argb, int width, int height) override {
         BeginCall(Entry{EntrySetIcon, width, height});

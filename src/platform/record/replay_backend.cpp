@@ -206,6 +206,7 @@ public:
     }
 
     int64_t LogClockUs() override { return stampMs_ * 1000; }
+    int64_t LastSpeakerStampMs() override { return stampMs_; }
 
     void SetIcon(const uint32_t* argb, int width, int height) override {
         Call(Entry{EntrySetIcon, width, height});

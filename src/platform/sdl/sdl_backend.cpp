@@ -83,6 +83,7 @@ public:
     void SpeakerOn(unsigned hz) override;
     void SpeakerOff() override;
     int64_t LogClockUs() override { return pacing_.ProgramUs(); }
+    int64_t LastSpeakerStampMs() override { return speakerStampMs_; }
     void SetIcon(const uint32_t* argb, int width, int height) override {
         window_.SetIcon(argb, width, height);
     }
@@ -139,6 +140,7 @@ private:
     bool takenByWait_ = false;
     int64_t takenByWaitUs_ = 0;
     std::FILE* speakerLog_ = nullptr;
+    int64_t speakerStampMs_ = 0;  // the last speaker event's, as logged
     std::FILE* presentLog_ = nullptr;
     int64_t lastFrameTick_ = -1;  // the frame tick last presented or found unchanged
     bool redraw_ = false;         // the window needs its picture again
@@ -264,8 +266,9 @@ void SdlBackend::LogPresent(int64_t startUs, int rows, const uint32_t* argb) {
 // The same lines as the headless log, stamped with the clock the speaker's
 // events are stamped with, so a recording can be laid beside them.
 void SdlBackend::LogSpeaker(const char* what) {
+    speakerStampMs_ = pacing_.ProgramUs() / 1000;
     if (!speakerLog_) return;
-    std::fprintf(speakerLog_, "%lld %s\n", static_cast<long long>(pacing_.ProgramUs() / 1000), what);
+    std::fprintf(speakerLog_, "%lld %s\n", static_cast<long long>(speakerStampMs_), what);
 }
 
 void SdlBackend::NoWindowSleep(int64_t microseconds) {
