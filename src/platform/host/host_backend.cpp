@@ -301,6 +301,11 @@ void HostBackend::SpeakerOff() {
         AppendSpeaker(impl_->speaker, static_cast<uint32_t>((SteadyUs() - impl_->startUs) / 1000), 0);
 }
 
+// The inner backend's log clock: a recording around the host stamps with it.
+int64_t HostBackend::LogClockUs() { return impl_->inner->LogClockUs(); }
+
+int64_t HostBackend::LastSpeakerStampMs() { return impl_->inner->LastSpeakerStampMs(); }
+
 void HostBackend::SetIcon(const uint32_t* argb, int width, int height) {
     impl_->inner->SetIcon(argb, width, height);
 }

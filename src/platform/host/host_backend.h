@@ -55,6 +55,8 @@ public:
     void WaitForInput() override;
     void SpeakerOn(unsigned hz) override;
     void SpeakerOff() override;
+    int64_t LogClockUs() override;
+    int64_t LastSpeakerStampMs() override;
     void SetIcon(const uint32_t* argb, int width, int height) override;
     void SetTitle(const std::string& title) override;
     void Wake() override;

@@ -132,6 +132,10 @@ public:
         EndCall();
     }
 
+    // The title and the wake come from beside the game (a host), not from it.
+    void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
+    void Wake() override { inner_->Wake(); }
+
     // ---- the device tap ----
 
     int AnswerTerminal(TerminalQuestion question, TerminalAsk ask) override {

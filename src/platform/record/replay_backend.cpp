@@ -217,6 +217,16 @@ public:
         TakeHappenings();
     }
 
+    void SetTitle(const std::string& title) override {
+        if (!options_.window) return;
+        Muted muted;
+        options_.window->SetTitle(title);
+    }
+
+    void Wake() override {
+        if (options_.window) options_.window->Wake();
+    }
+
     // ---- the device tap ----
 
     int AnswerTerminal(TerminalQuestion question, TerminalAsk) override {
