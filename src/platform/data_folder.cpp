@@ -1,5 +1,7 @@
 #include "platform/data_folder.h"
 
+#include "platform/device_tap.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -54,7 +56,9 @@ std::string DataFolderFromEnvironment(const std::string& name) {
     return DataFolderPath(std::getenv("XDG_DATA_HOME"), home, name);
 }
 
-bool EnterDataFolder(const std::string& folder, std::string& error) {
+namespace {
+
+bool EnterFromDisk(const std::string& folder, std::string& error) {
     if (!IsAbsolute(folder.c_str())) {
         error = "no home folder is known (neither XDG_DATA_HOME nor HOME is set)";
         return false;
@@ -85,6 +89,15 @@ bool EnterDataFolder(const std::string& folder, std::string& error) {
     }
     close(fd);
     return ok;
+}
+
+}  // namespace
+
+// Through the device tap: a replay answers as the recorded game was
+// answered, and stays in its own folder.
+bool EnterDataFolder(const std::string& folder, std::string& error) {
+    if (DeviceTap* tap = InstalledDeviceTap()) return tap->AnswerEnterFolder(folder, error, EnterFromDisk);
+    return EnterFromDisk(folder, error);
 }
 
 }  // namespace platform

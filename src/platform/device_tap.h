@@ -20,6 +20,7 @@ enum TerminalQuestion : unsigned char {
 using TerminalAsk = int (*)();
 using FileAsk = ReadOutcome (*)(const std::string& name, size_t limit, std::string& bytes,
                                 std::string& reason);
+using FolderAsk = bool (*)(const std::string& folder, std::string& error);
 
 class DeviceTap {
 public:
@@ -29,6 +30,8 @@ public:
     // The outcome of reading a file whole; `ask` reads it for real.
     virtual ReadOutcome AnswerFileRead(const std::string& name, size_t limit, std::string& bytes,
                                        std::string& reason, FileAsk ask) = 0;
+    // Whether the folder was made the current directory; `ask` enters it.
+    virtual bool AnswerEnterFolder(const std::string& folder, std::string& error, FolderAsk ask) = 0;
     // A backend has just shown the presented image in its window.
     virtual void NoteFrameShown() = 0;
     // A backend has just written the presented image as a snapshot `name`.

@@ -84,6 +84,8 @@ std::vector<Entry> EveryKind() {
         Make(EntryTerminal, TerminalWidth, 132),
         Make(EntryFileRead, static_cast<int64_t>(LargestReadableFile), ReadDone, 0, "Boomvale.ini", std::string("a\r\n\0", 4)),
         Make(EntryFileRead, 10, ReadRefused, 0, "x", "it is a folder"),
+        Make(EntryEnterFolder, 1, 0, 0, "/home/a/.local/share/boomvale"),
+        Make(EntryEnterFolder, 0, 0, 0, "/x", "it belongs to another user"),
         Make(EntryFrame),
         Make(EntrySnapshot, 0, 0, 0, "setup"),
         Make(EntryClose),

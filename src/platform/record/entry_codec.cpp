@@ -73,6 +73,11 @@ void EntryEncoder::Encode(const Entry& e, std::string& o) {
             PutUnsigned(o, static_cast<uint64_t>(e.b));
             PutText(o, e.data);
             break;
+        case EntryEnterFolder:
+            PutText(o, e.text);
+            PutUnsigned(o, static_cast<uint64_t>(e.a));
+            PutText(o, e.data);
+            break;
         case EntryRepeat: PutUnsigned(o, static_cast<uint64_t>(e.a)); break;
         case EntryOpened:
             PutUnsigned(o, static_cast<uint64_t>(e.a));
@@ -204,6 +209,10 @@ bool EntryDecoder::Decode(size_t& pos, Entry& e) {
                 return false;
             e.a = static_cast<int64_t>(u);
             e.b = static_cast<int64_t>(v);
+            return true;
+        case EntryEnterFolder:
+            if (!ReadText(pos, e.text) || !ReadUnsigned(pos, u) || !ReadText(pos, e.data)) return false;
+            e.a = static_cast<int64_t>(u);
             return true;
         case EntryOpened:
             if (!ReadUnsigned(pos, u) || !ReadText(pos, e.text)) return false;

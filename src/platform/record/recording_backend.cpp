@@ -154,6 +154,15 @@ public:
         return outcome;
     }
 
+    bool AnswerEnterFolder(const std::string& folder, std::string& error, FolderAsk ask) override {
+        bool entered = ask(folder, error);
+        Entry e{EntryEnterFolder, entered ? 1 : 0};
+        e.text = folder;
+        if (!entered) e.data = error;
+        writer_.Add(e);
+        return entered;
+    }
+
     void NoteFrameShown() override {
         NoteInput();
         writer_.Add(Entry{EntryFrame});

@@ -2,7 +2,7 @@
 
 namespace platform::record {
 
-bool IsCall(EntryKind kind) { return kind >= EntryOpen && kind <= EntryFileRead; }
+bool IsCall(EntryKind kind) { return kind >= EntryOpen && kind <= EntryEnterFolder; }
 
 bool IsStampedInput(EntryKind kind) {
     return kind == EntryKey || kind == EntryMouse || kind == EntryButtons || kind == EntryQuit;
@@ -25,6 +25,7 @@ std::string DescribeEntry(const Entry& e) {
         case EntrySetIcon: return "SetIcon " + n(e.a) + "x" + n(e.b);
         case EntryTerminal: return e.a == 0 ? "the terminal's kind" : "the terminal's width";
         case EntryFileRead: return "reading the file \"" + e.text + "\"";
+        case EntryEnterFolder: return "entering the folder \"" + e.text + "\"";
         case EntryRepeat: return "a repeat";
         case EntryOpened: return "the answer of Open";
         case EntryKey: return "a key";

@@ -37,6 +37,7 @@ enum EntryKind : uint8_t {
     EntrySetIcon,      // a: width, b: height
     EntryTerminal,     // a: the question, b: the answer
     EntryFileRead,     // text: name, a: size limit, b: outcome, data: bytes or reason
+    EntryEnterFolder,  // text: the folder, a: 1 entered, data: the reason it was not
     EntryRepeat,       // a: how many more times the call before came, exactly
     // What happened during the call before them, in order.
     EntryOpened,       // a: 1 opened, 0 failed; text: the reason

@@ -255,6 +255,17 @@ public:
         return static_cast<ReadOutcome>(answer.b);
     }
 
+    // The folder is another player's (or another machine's): the replay
+    // takes the recorded answer and stays where it was started, so it
+    // never writes over that player's files.
+    bool AnswerEnterFolder(const std::string&, std::string& error, FolderAsk) override {
+        Call(Entry{EntryEnterFolder});
+        Entry answer = current_;
+        TakeHappenings();
+        if (answer.a == 0) error = answer.data;
+        return answer.a != 0;
+    }
+
     // The window shows frames at its own pace: only the recorded ones count.
     void NoteFrameShown() override {}
     void NoteSnapshot(const std::string&) override {}
