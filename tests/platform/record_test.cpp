@@ -130,19 +130,6 @@ TEST(RecordingEntries, RepeatedPollsAndSteadyClocksTakeAFewBytes) {
     for (size_t i = 0; i < entries.size(); ++i) ASSERT_TRUE(SameEntry(back[i], entries[i])) << i;
 }
 
-TEST(RecordingEntries, InputAfterACallIsNeverFoldedIntoARepeat) {
-    EntryEncoder encoder;
-    std::vector<Entry> entries = {Make(EntryPump), Make(EntryKey, 'a', 30, 0), Make(EntryPump),
-                                  Make(EntryPump)};
-    for (const Entry& e : entries) encoder.Add(e);
-    encoder.FlushRepeats();
-    std::string problem;
-    std::vector<Entry> back = DecodeAll(encoder.Bytes(), problem);
-    ASSERT_EQ(back.size(), 4u);
-    EXPECT_EQ(back[1].kind, EntryKey);
-    EXPECT_EQ(back[3].kind, EntryPump);
-}
-
 TEST(RecordingEntries, EveryCutAndEveryFlippedByteEndsTheStreamWithAReason) {
     EntryEncoder encoder;
     for (const Entry& e : EveryKind()) encoder.Add(e);
@@ -351,4 +338,46 @@ TEST_F(RecordReplayDeathTest, AGameThatEndsBeforeItsRecordingIsADivergence) {
         },
         ::testing::ExitedWithCode(ReplayDivergedExitCode),
         "the game ended at call 1 while the recording goes on with reading the file");
+}
+
+TEST_F(RecordReplayTest, InputTakenBeforeASnapshotIsInItsReplay) {
+    // The mouse moves and the snapshot is taken within one poll: the replay
+    // must move it before it writes the picture, or the cursor stands wrong.
+    auto play = [] {
+        try {
+            OpenGraphics();
+            MouseShow();
+            for (;;) {
+                int x, y, buttons;
+                MouseGetState(x, y, buttons);
+                WaitForInput();
+            }
+        } catch (QuitRequested&) {
+        }
+        CloseGraphics();
+    };
+    std::string recordedFolder = testsupport::FreshFolder("record-snapshots");
+    std::string replayedFolder = testsupport::FreshFolder("replay-snapshots");
+    testsupport::ResetGlobals();
+    HeadlessOptions options;
+    options.script = "mouse 100 100\nsnap before\nmouse 300 200\nsnap after\n";
+    options.snapshotFolder = recordedFolder;
+    std::string error;
+    InstallBackend(MakeRecordingBackend(MakeHeadlessBackend(options, error), recording_, error));
+    play();
+    ResetDevices();
+
+    testsupport::ResetGlobals();
+    ReplayOptions replay;
+    replay.path = recording_;
+    replay.snapshotFolder = replayedFolder;
+    InstallBackend(MakeReplayBackend(std::move(replay), error));
+    play();
+    ResetDevices();
+    for (const char* name : {"/before.png", "/after.png"}) {
+        std::string recorded = ReadAll(recordedFolder + name);
+        EXPECT_FALSE(recorded.empty()) << name;
+        EXPECT_EQ(ReadAll(replayedFolder + name), recorded) << name;
+    }
+    EXPECT_NE(ReadAll(recordedFolder + "/before.png"), ReadAll(recordedFolder + "/after.png"));
 }

@@ -101,19 +101,19 @@ void EntryEncoder::Add(const Entry& entry) {
     std::string bytes;
     Encode(entry, bytes);
     if (IsCall(entry.kind)) {
-        if (!takenSinceCall_ && bytes == lastCall_) {
+        // Input between two equal calls needs no break in the count: the
+        // entries a call took always follow it, and a repeat is a call.
+        if (bytes == lastCall_) {
             ++repeats_;
             return;
         }
         FlushRepeats();
         out_ += bytes;
         lastCall_ = std::move(bytes);
-        takenSinceCall_ = false;
         return;
     }
     FlushRepeats();
     out_ += bytes;
-    takenSinceCall_ = true;
 }
 
 void EntryEncoder::FlushRepeats() {

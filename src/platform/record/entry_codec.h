@@ -25,7 +25,6 @@ private:
 
     std::string out_;
     std::string lastCall_;
-    bool takenSinceCall_ = true;
     uint64_t repeats_ = 0;
     int64_t lastNow_ = 0;
     int64_t lastStamp_ = 0;

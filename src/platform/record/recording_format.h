@@ -5,8 +5,8 @@
 // The file: the magic line, then one zlib stream of entries. An entry is a
 // kind byte and its fields: unsigned numbers as LEB128 varints, signed ones
 // zigzag coded, texts as a length and the bytes. Clock readings and log
-// stamps are deltas from the one before; a call entry that repeats the one
-// before it exactly, with nothing taken in between, becomes a count.
+// stamps are deltas from the one before; a call entry that repeats the last
+// call entry exactly (what it took may lie between) becomes a count.
 #pragma once
 
 #include <cstdint>
