@@ -348,17 +348,18 @@ class PageTest(unittest.TestCase):
         # lucky one.
         seeded = b"".join(score_record(f"Seed {i}", 9 - i) for i in range(9)) + score_record("Seed 9", -1)
         self.put_file(browser, "Boomvale.sco", seeded)
-        # Ten computer players fight; a key ends the demonstration (a few, in
-        # case one falls on a lucky shot's table, which drops keys).
+        # Ten computer players fight; a key ends the demonstration. Here every
+        # shot is a lucky one, and its table drops the keys that came during
+        # the shot: keys come until one is taken.
         browser.open(self.server.url("index.html?D"))
         browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
         time.sleep(20)
         self.shoot(browser, "battle")
-        for _ in range(5):
+        for _ in range(100):
             if browser.js("return window.boomvale.exitCode !== null;"):
                 break
             browser.keys("x")
-            time.sleep(1)
+            time.sleep(0.3)
         browser.wait_for("window.boomvale.exitCode === 0 && !window.boomvale.storing", 30,
                          "the demonstration did not end")
         scores = self.read_file(browser, "Boomvale.sco")

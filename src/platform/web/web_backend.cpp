@@ -28,8 +28,9 @@ constexpr int64_t ShortestSleepUs = 1000;
 // longer than its waits asked for is not made up by skipping later waits).
 constexpr int64_t SleepBacklogUs = 4000;
 // The longest an idle program sleeps without an event: a safety net, as
-// input wakes it.
-constexpr int64_t IdleLongestWaitUs = 250000;
+// input wakes it. Each wake looks over the whole screen for changes, so an
+// idle tab wakes once a second only.
+constexpr int64_t IdleLongestWaitUs = 1000000;
 
 int64_t TickAt(int64_t us) { return us * FramesPerSecond / 1000000; }
 int64_t TickStartUs(int64_t tick) { return (tick * 1000000 + FramesPerSecond - 1) / FramesPerSecond; }

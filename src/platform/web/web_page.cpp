@@ -17,10 +17,11 @@ EM_JS(double, boomvale_page_time_of_day_ms, (), {
 // A timer, or an input event through Module.boomvale.wake, resumes the
 // program (Asyncify rewinds the stack that waited).
 // Module.boomvale.waits counts the waits, so a test can see an idle
-// program wake rarely.
+// program wake rarely (counted inside handleSleep: Asyncify calls this
+// function a second time when it resumes the program).
 EM_JS(void, boomvale_page_wait, (double ms, int wakeOnInput), {
-    Module.boomvale.waits = (Module.boomvale.waits || 0) + 1;
     Asyncify.handleSleep(function(wakeUp) {
+        Module.boomvale.waits = (Module.boomvale.waits || 0) + 1;
         let done = false;
         let timer = 0;
         const finish = function() {
