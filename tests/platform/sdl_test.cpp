@@ -699,6 +699,26 @@ TEST(SdlMousePlace, RelativeMotionKeepsPaceWithTheHand) {
     }
 }
 
+// A pointer that is never held is met where it stands when the window gets
+// the focus back (it may have come in while another window had it).
+TEST(SdlMousePlace, AFreePointerPlacesTheCursorWhenTheFocusComes) {
+    platform::ResetDevices();
+    setenv("BOOMVALE_GRAB", "0", 1);
+    platform::SdlMouse free;
+    unsetenv("BOOMVALE_GRAB");
+    for (const PictureCase& c : PictureCases) {
+        int scale = c.picture.w / 640;
+        free.FocusGained(c.picture, c.picture.x + 321 * scale, c.picture.y + 17 * scale + scale - 1);
+        EXPECT_EQ(Mouse().x, 321) << c.what;
+        EXPECT_EQ(Mouse().y, 17) << c.what;
+    }
+    platform::MouseSetPosition(5, 5);
+    platform::SdlMouse held;  // a held pointer moves the cursor by steps only
+    held.FocusGained(PictureCases[1].picture, 800, 800);
+    EXPECT_EQ(Mouse().x, 5);
+    EXPECT_EQ(Mouse().y, 5);
+}
+
 // The window under SDL's dummy driver, made larger as a player would: with
 // BOOMVALE_GRAB=0 motions and clicks put the cursor on the pixel under the
 // pointer; a held pointer's steps are divided by the scale.

@@ -92,6 +92,11 @@ struct PointerCase {
 
 TEST(RealPointerTest, TheCursorStandsUnderThePointerAndKeepsPaceWithTheHand) {
     SKIP_WITHOUT_VIRTUAL_DISPLAY(true);
+    // ImageMagick's import takes the pictures of the window.
+    if (std::system("command -v import >/dev/null 2>&1") != 0) {
+        if (desktoptest::Required()) FAIL() << "no import (imagemagick) (BOOMVALE_DESKTOP_TESTS=required)";
+        GTEST_SKIP() << "real-window test skipped: no import (imagemagick)";
+    }
     const PointerCase cases[] = {
         {"scale 1", 1280, 1024, false, {{"BOOMVALE_SCALE", "1"}}, 1, 0, 0},
         {"scale 2", 1920, 1080, false, {{"BOOMVALE_SCALE", "2"}}, 2, 0, 0},
