@@ -69,14 +69,14 @@ Point FindCursor(const Shot& shot, int left, int top, int scale) {
     return {};
 }
 
-// Polls the window's picture until the cursor stands at `expected` (or 10 s
-// passed); where it was found last.
+// Polls the window's picture until the cursor stands at `expected` (or, for
+// an expected point of -1, anywhere), or 10 s passed; where it was found last.
 Point WaitForCursor(const VirtualDisplay& display, const std::string& window, const std::string& path,
                     int left, int top, int scale, Point expected) {
     Point found;
     for (int poll = 0; poll < 50; ++poll) {
         found = FindCursor(TakeShot(display, window, path), left, top, scale);
-        if (found.x == expected.x && found.y == expected.y) break;
+        if (expected.x < 0 ? found.x >= 0 : found.x == expected.x && found.y == expected.y) break;
         usleep(200000);
     }
     return found;

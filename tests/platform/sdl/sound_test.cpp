@@ -206,7 +206,7 @@ TEST(RealSoundTest, TheVolumeSetsTheWavesLevelAndZeroKeepsOnlyTheLog) {
 
         std::string bytes = e2e::ReadFile(audio);
         std::vector<float> samples(bytes.size() / sizeof(float));
-        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
         double peak = 0, squares = 0;
         size_t sounding = 0;
         for (float sample : samples) {
