@@ -22,13 +22,16 @@ namespace {
 // Takes `--host`, `--host ADDRESS:PORT` and `--host=ADDRESS:PORT` off the
 // arguments, so that the program never sees them. A following argument is
 // taken as the address only when it holds a colon: `--host D` hosts a
-// demonstration. False with a message when the address cannot be read.
+// demonstration. After a lone `--` every argument is the game's. False with a message when the address cannot be read.
 bool TakeHostArgument(std::vector<char*>& arguments, bool& host,
                       platform::host::HostOptions& options, std::string& error) {
     std::vector<char*> kept;
+    bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i] ? arguments[i] : "";
-        if (i == 0 || (argument != "--host" && argument.rfind("--host=", 0) != 0)) {
+        if (i == 0 || optionsEnded || (argument != "--host" && argument.rfind("--host=", 0) != 0)) {
+            // A lone -- ends the long options: what follows is the game's.
+            if (i > 0 && argument == "--") optionsEnded = true;
             kept.push_back(arguments[i]);
             continue;
         }
