@@ -1,13 +1,13 @@
 // libFuzzer: a remote page's messages. Any bytes are read without reading
 // past their end; an event that is read stays within its limits, and its
-// key maps to a BIOS key or to none without fault.
+// key maps to BIOS keys without fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/browser_keys.h"
 #include "platform/host/host_protocol.h"
-#include "platform/host/page_keys.h"
 #include "platform/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (event.button < 0 || event.button > 1) std::abort();
     if (event.code.size() > platform::host::LongestKeyText || event.key.size() > platform::host::LongestKeyText)
         std::abort();
-    platform::BiosKey key;
-    (void)platform::host::BiosKeyOfPageKey(event, key);
+    (void)platform::BiosKeysForBrowserKey({event.code, event.key, event.modifiers});
     return 0;
 }

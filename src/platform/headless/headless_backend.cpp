@@ -109,6 +109,8 @@ public:
         return (startOfDay_ + elapsed_) % MicrosecondsPerDay;
     }
 
+    int64_t QuietNow() override { return (startOfDay_ + elapsed_) % MicrosecondsPerDay; }
+
     void Sleep(int64_t microseconds) override {
         if (microseconds > 0) elapsed_ += microseconds;
     }
@@ -138,7 +140,11 @@ public:
             TakeEvents();
             return;
         }
-        if (scriptEndCloses_) RequestQuit();
+        if (scriptEndCloses_) {
+            RequestQuit();
+        } else {
+            WaitRetrace();  // nothing left to come but time
+        }
     }
 
     void SpeakerOn(unsigned hz) override {

@@ -23,8 +23,9 @@ struct HeadlessOptions {
     // On for the program; tests of single pieces sound tones without a screen.
     bool toneNeedsAudio = false;
     // The end of the script closes the window (a test's run ends there).
-    // Off while remote pages play along: the game then ends like a window
-    // that is never closed, at Ctrl+C or a termination signal.
+    // Off while remote pages play along: waiting for input then lets a frame
+    // of virtual time pass, and the game ends like a window that is never
+    // closed, at Ctrl+C or a termination signal.
     bool scriptEndCloses = true;
 };
 

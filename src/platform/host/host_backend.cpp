@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/host/join_token.h"
-#include "platform/host/page_keys.h"
 #include "platform/host/screen_mirror.h"
+#include "platform/browser_keys.h"
 #include "platform/input_state.h"
 #include "platform/screen.h"
 
@@ -152,8 +152,9 @@ struct HostBackend::Impl {
             pending.pop_front();
             fed = true;
             if (event.kind == EventKey) {
-                BiosKey key;
-                if (BiosKeyOfPageKey(event, key)) PushKey(key.character, key.scan);
+                BrowserKeyPress press{event.code, event.key, event.modifiers};
+                if (!IsBrowserFullScreenToggle(press))
+                    for (const BiosKey& key : BiosKeysForBrowserKey(press)) PushKey(key.character, key.scan);
             } else if (event.kind == EventMouse) {
                 MoveMouseTo(event.x, event.y);
             } else if (event.kind == EventButton) {
@@ -166,7 +167,7 @@ struct HostBackend::Impl {
 
     // The inner clock's microseconds since hosting began, across midnight.
     int64_t VirtualUs() {
-        int64_t now = inner->Now();
+        int64_t now = inner->QuietNow();
         int64_t step = ((now - lastNow) % MicrosecondsPerDay + MicrosecondsPerDay) % MicrosecondsPerDay;
         lastNow = now;
         virtualUs += step;
@@ -174,8 +175,11 @@ struct HostBackend::Impl {
     }
 
     // Holds a virtual clock to the real one: sleeps until the real clock has
-    // caught up. Input from a page ends the sleep and forgives the rest, so
-    // the game answers at once; a page that joins gets its frame meanwhile.
+    // caught up. A page that joins gets its frame meanwhile; the pages'
+    // input waits, as a script's events wait for the end of its `wait`, so
+    // a hosted run takes the same course as the same run without pages
+    // until the pages type. Only a script's wait makes such a sleep longer
+    // than a frame.
     void Pace() {
         if (!options.paceVirtualClock) return;
         int64_t virtualNow = VirtualUs();
@@ -196,11 +200,6 @@ struct HostBackend::Impl {
             }
             real = SteadyUs();
             PresentPoint();
-            if (TakeIncoming()) {
-                realBase = real;
-                virtualBase = virtualNow;
-                return;
-            }
         }
     }
 };
@@ -252,6 +251,8 @@ void HostBackend::Close() {
 
 int64_t HostBackend::Now() { return impl_->inner->Now(); }
 
+int64_t HostBackend::QuietNow() { return impl_->inner->QuietNow(); }
+
 // A long sleep is taken a frame at a time, so that the pages see what the
 // window shows meanwhile.
 void HostBackend::Sleep(int64_t microseconds) {
@@ -277,15 +278,13 @@ void HostBackend::Pump() {
 }
 
 void HostBackend::WaitForInput() {
-    impl_->PresentPoint();
+    // The program is about to idle: what it drew last goes out now, not
+    // after the wait.
+    impl_->Compare(impl_->server->TakeJoined(), SteadyUs());
     if (impl_->FeedRemoteInput()) return;
     impl_->inner->WaitForInput();
-    if (impl_->FeedRemoteInput()) return;
-    if (impl_->options.paceVirtualClock && KeysPending() == 0) {
-        // A virtual clock with nothing to wait for would not move: idle a frame.
-        impl_->inner->WaitRetrace();
-    }
     impl_->Pace();
+    impl_->FeedRemoteInput();
     impl_->PresentPoint();
 }
 

@@ -37,7 +37,7 @@ bool ReadPageEvent(const uint8_t* bytes, size_t size, PageEvent& event) {
         case EventKey: {
             if (size < 4) return false;
             event.modifiers = bytes[1];
-            if (event.modifiers & ~(ModifierShift | ModifierCtrl | ModifierAlt)) return false;
+            if (event.modifiers & ~AllModifiers) return false;
             size_t codeLength = bytes[2];
             if (codeLength > LongestKeyText || 3 + codeLength + 1 > size) return false;
             size_t keyLength = bytes[3 + codeLength];

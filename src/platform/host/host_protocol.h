@@ -10,8 +10,8 @@
 //   'C' cursor x u16, y u16, shown u8
 //   'S' milliseconds u32 (since the host started), frequency u16 (0: silence)
 // A page sends one event a message:
-//   'K' modifiers u8 (bit 0 Shift, bit 1 Ctrl, bit 2 Alt), code length u8,
-//       KeyboardEvent.code, key length u8, KeyboardEvent.key (UTF-8)
+//   'K' modifiers u8 (the Browser* bits of platform/browser_keys.h), code
+//       length u8, KeyboardEvent.code, key length u8, KeyboardEvent.key (UTF-8)
 //   'M' x u16, y u16 (screen pixels)
 //   'B' button u8 (0 left, 1 right), down u8 (0 or 1)
 #pragma once
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/browser_keys.h"
 #include "platform/screen.h"
 
 namespace platform::host {
@@ -35,9 +36,8 @@ constexpr char EventKey = 'K';
 constexpr char EventMouse = 'M';
 constexpr char EventButton = 'B';
 
-constexpr uint8_t ModifierShift = 1;
-constexpr uint8_t ModifierCtrl = 2;
-constexpr uint8_t ModifierAlt = 4;
+// The modifier bits a key event may carry.
+constexpr int AllModifiers = BrowserShift | BrowserCtrl | BrowserAlt | BrowserAltGraph | BrowserNumLock;
 
 // A page's message is never longer: the longest key event fits with room.
 constexpr size_t LargestPageMessage = 96;
@@ -47,7 +47,7 @@ constexpr size_t LongestKeyText = 40;
 // One event from a page, as read from its message.
 struct PageEvent {
     char kind = 0;             // EventKey, EventMouse or EventButton
-    uint8_t modifiers = 0;     // key: ModifierShift | ModifierCtrl | ModifierAlt
+    uint8_t modifiers = 0;     // key: Browser* bits
     std::string code;          // key: KeyboardEvent.code
     std::string key;           // key: KeyboardEvent.key
     int x = 0, y = 0;          // mouse: screen pixels

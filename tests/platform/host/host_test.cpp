@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/bios_keys.h"
+#include "platform/browser_keys.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host_backend.h"
@@ -77,8 +78,8 @@ TEST(HostProtocolTest, PageMessagesAreReadOrRefused) {
     };
     const Case cases[] = {
         {KeyMessage("Enter", "Enter"), true},
-        {KeyMessage("KeyA", "a", platform::host::ModifierShift), true},
-        {KeyMessage("KeyA", "a", 8), false},                       // unknown modifier
+        {KeyMessage("KeyA", "a", platform::BrowserShift), true},
+        {KeyMessage("KeyA", "a", 32), false},                      // unknown modifier
         {KeyMessage(std::string(41, 'x'), "a"), false},             // code too long
         {KeyMessage("KeyA", "a") + "x", false},                     // trailing byte
         {std::string("K\0\5Ke", 5), false},                         // code cut short

@@ -1,0 +1,189 @@
+"""Friends who join a hosted game, in headless Chromium: a headless
+`boomvale --host` plays a scripted match of two, three pages open the join
+link, and at every pause of the script (the setup screen, the tanks landed,
+a key from each page, a shot, the rankings) the pages' canvases equal the
+host's snapshot of its presented screen pixel for pixel. A key typed in the
+first page and one typed in the second both reach the game; the third page
+is closed while the shot flies, and the host goes on to the rankings with
+the other two. The page's console stays free of errors.
+
+Run by CTest (tests/web/remote_pages.py BOOMVALE_BINARY). Without Chromium,
+chromedriver, Selenium or PIL it skips, unless BOOMVALE_BROWSER_TESTS=required
+(CI) makes that a failure. BOOMVALE_SCREENSHOTS names a folder for
+screenshots of the first page.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+NATIVE = sys.argv.pop(1) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else \
+    os.path.join(HERE, "..", "..", "build", "boomvale")
+REQUIRED = os.environ.get("BOOMVALE_BROWSER_TESTS") == "required"
+SCREENSHOTS = os.environ.get("BOOMVALE_SCREENSHOTS", "")
+
+try:
+    from selenium.webdriver.common.keys import Keys
+    from harness import Browser, console_errors, differing_pixels, read_png_rgba
+    import PIL  # noqa: F401  (read_png_rgba needs it)
+    MISSING = "" if os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver") \
+        else "chromium and chromium-driver"
+except ImportError as error:
+    MISSING = str(error)
+
+# Two humans named A and B, one game.
+SETTINGS = (b"\r\n\r\n\r\n\r\n\r\n\r\n\r\nGames per Match 1\r\nNumber of Players 2"
+            b"\r\n\r\n\r\n\r\nA\r\nB\r\n")
+
+# The host's course, in real time while it hosts. Each snapshot is taken
+# when the picture has come to rest (the tanks landed, the shot over) and is
+# followed by a pause in which the test compares the pages with it; the
+# pages' keys are typed in such a pause and taken when it ends, like the
+# keys of the script. The match is left with Esc and "I think so." for the
+# rankings.
+PAUSE_MS = 4000
+SCRIPT = f"""wait 3000
+snap setup
+wait {PAUSE_MS}
+key Enter
+key Enter
+key Enter
+key Enter
+key Enter
+wait 22000
+snap landed
+wait {PAUSE_MS}
+wait 300
+snap key-a
+wait {PAUSE_MS}
+wait 300
+snap key-b
+wait {PAUSE_MS}
+key Enter
+wait 12000
+snap shot
+wait {PAUSE_MS}
+key Esc
+wait 1000
+key Home
+key Enter
+wait 4000
+snap rankings
+wait {PAUSE_MS}
+"""
+# Real time for a picture to reach a page or a snapshot to appear.
+TIMEOUT = 30.0
+
+
+def wait_for_file(path, host):
+    deadline = time.monotonic() + 120
+    while not os.path.exists(path):
+        if host.poll() is not None:
+            raise AssertionError(f"the host ended ({host.returncode}) before {os.path.basename(path)}")
+        if time.monotonic() > deadline:
+            raise AssertionError(f"no {os.path.basename(path)}")
+        time.sleep(0.05)
+    time.sleep(0.1)  # written through a rename: whole once it is there
+
+
+@unittest.skipIf(MISSING and not REQUIRED, f"browser tests need {MISSING}")
+class RemotePagesTest(unittest.TestCase):
+    def setUp(self):
+        if MISSING:
+            self.fail(f"BOOMVALE_BROWSER_TESTS=required, but {MISSING} is missing")
+        self.folder = tempfile.mkdtemp(prefix="boomvale-remote-")
+        with open(os.path.join(self.folder, "Boomvale.ini"), "wb") as f:
+            f.write(SETTINGS)
+        with open(os.path.join(self.folder, "script.txt"), "w", encoding="ascii") as f:
+            f.write(SCRIPT)
+        # The browsers start first: the host's course runs on real time.
+        self.browsers = [Browser(width=900, height=700) for _ in range(3)]
+        env = {k: v for k, v in os.environ.items() if not k.startswith("BOOMVALE_")}
+        env.update(BOOMVALE_DRIVER="headless", BOOMVALE_INPUT="script.txt",
+                   BOOMVALE_SNAPSHOTS=self.folder)
+        self.host = subprocess.Popen([os.path.abspath(NATIVE), "M", "--host", "127.0.0.1:0"],
+                                     cwd=self.folder, env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True)
+        self.link = self.host.stdout.readline().strip()
+
+    def tearDown(self):
+        for browser in self.browsers:
+            browser.close()
+        if self.host.poll() is None:
+            self.host.send_signal(signal.SIGTERM)
+        try:
+            self.host.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.host.kill()
+            self.host.wait()
+
+    def snapshot(self, name):
+        path = os.path.join(self.folder, name + ".png")
+        wait_for_file(path, self.host)
+        return read_png_rgba(path)
+
+    def assert_pages_show(self, pages, name):
+        """Every page's canvas becomes the host's snapshot `name`."""
+        expected = self.snapshot(name)
+        for number, page in pages:
+            deadline = time.monotonic() + TIMEOUT
+            while True:
+                shown = page.canvas_rgba()
+                if shown == expected:
+                    break
+                if time.monotonic() > deadline:
+                    if SCREENSHOTS:
+                        page.screenshot(os.path.join(SCREENSHOTS, f"remote-{name}-page{number}-failed.png"))
+                    self.fail(f"page {number} at {name}: {differing_pixels(shown, expected)} pixels "
+                              "differ from the host's screen")
+                time.sleep(0.05)
+        if SCREENSHOTS:
+            pages[0][1].screenshot(os.path.join(SCREENSHOTS, f"remote-{name}.png"))
+        return expected
+
+    def test_pages_show_the_hosts_screen_and_play_along(self):
+        self.assertRegex(self.link, r"^http://127\.0\.0\.1:[0-9]+/\?join=[0-9a-f]{32}$")
+        for browser in self.browsers:
+            browser.open(self.link)
+        for browser in self.browsers:
+            browser.wait_for("window.boomvaleRemote && window.boomvaleRemote.connected", TIMEOUT)
+        first, second, third = self.browsers
+        everyone = [(1, first), (2, second), (3, third)]
+
+        self.assert_pages_show(everyone, "setup")
+        landed = self.assert_pages_show(everyone, "landed")
+        # The first page turns the barrel one way, the second back again.
+        first.keys(Keys.ARROW_LEFT)
+        key_a = self.assert_pages_show(everyone, "key-a")
+        self.assertNotEqual(key_a, landed, "the first page's key did not reach the game")
+        second.keys(Keys.ARROW_RIGHT)
+        key_b = self.assert_pages_show(everyone, "key-b")
+        self.assertEqual(key_b, landed, "the second page's key did not reach the game")
+
+        # The shot flies: the third page is closed meanwhile.
+        deadline = time.monotonic() + 60
+        while first.canvas_rgba() == key_b:
+            self.assertLess(time.monotonic(), deadline, "the shot never started")
+            time.sleep(0.02)
+        third.close()
+        self.browsers.remove(third)
+        two = [(1, first), (2, second)]
+        self.assert_pages_show(two, "shot")
+        self.assert_pages_show(two, "rankings")
+        self.assertIsNone(self.host.poll(), "the host ended")
+        for number, page in two:
+            self.assertEqual(console_errors(page.console()), [], f"page {number}")
+
+        self.host.send_signal(signal.SIGTERM)
+        self.assertEqual(self.host.wait(timeout=60), 0, self.host.stderr.read())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
