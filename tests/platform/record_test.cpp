@@ -236,7 +236,10 @@ class RecordReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::ResetGlobals();
-        folder_ = testsupport::FreshFolder("record-replay");
+        // A folder for each test: ctest runs the tests of this fixture at once.
+        folder_ = testsupport::FreshFolder(
+            std::string("record-replay-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         file_ = folder_ + "/settings.txt";
         recording_ = folder_ + "/game.bvr";
         WriteAll(file_, "as it was");
