@@ -48,7 +48,7 @@ SETTINGS = (b"\r\n\r\n\r\n\r\n\r\n\r\n\r\nGames per Match 1\r\nNumber of Players
 # pages' keys are typed in such a pause and taken when it ends, like the
 # keys of the script. The match is left with Esc and "I think so." for the
 # rankings.
-PAUSE_MS = 4000
+PAUSE_MS = 5000
 SCRIPT = f"""wait 3000
 snap setup
 wait {PAUSE_MS}
