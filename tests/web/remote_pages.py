@@ -42,14 +42,15 @@ except ImportError as error:
 SETTINGS = (b"\r\n\r\n\r\n\r\n\r\n\r\n\r\nGames per Match 1\r\nNumber of Players 2"
             b"\r\n\r\n\r\n\r\nA\r\nB\r\n")
 
-# The host's course, in real time while it hosts. Each snapshot is taken
+# The host's course, in real time while it hosts (the first eight seconds
+# for the pages to load and join, on a busy machine too). Each snapshot is taken
 # when the picture has come to rest (the tanks landed, the shot over) and is
 # followed by a pause in which the test compares the pages with it; the
 # pages' keys are typed in such a pause and taken when it ends, like the
 # keys of the script. The match is left with Esc and "I think so." for the
 # rankings.
 PAUSE_MS = 5000
-SCRIPT = f"""wait 3000
+SCRIPT = f"""wait 8000
 snap setup
 wait {PAUSE_MS}
 key Enter
