@@ -63,6 +63,9 @@ TEST(HostRunTest, AHeadlessHostServesItsScreenTakesKeysOutlivesItsScriptAndEndsO
     while (picture.Render() != setup && page.Read(message)) ASSERT_TRUE(picture.Apply(message));
     EXPECT_EQ(picture.Render(), setup);
 
+    // A request without the token is refused, and the host says so at its end.
+    EXPECT_EQ(testsupport::HttpGet(port, "/"), 403);
+
     // Enter from the page starts the match: the names page comes back.
     ASSERT_TRUE(page.Send(KeyMessage("Enter", "Enter")));
     while (picture.Render() == setup && page.Read(message)) ASSERT_TRUE(picture.Apply(message));
@@ -72,6 +75,8 @@ TEST(HostRunTest, AHeadlessHostServesItsScreenTakesKeysOutlivesItsScriptAndEndsO
     kill(pid, SIGTERM);
     e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("the host refused 1 request(s) without the join link"), std::string::npos)
+        << run.err;
     EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u) << "the lucky shots are saved";
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -210,7 +211,15 @@ HostBackend::HostBackend(std::unique_ptr<Backend> inner, const HostOptions& opti
     impl_->options = options;
 }
 
-HostBackend::~HostBackend() { impl_->server.reset(); }
+HostBackend::~HostBackend() {
+    if (!impl_->server) return;
+    ServerCounts counts = impl_->server->Counts();
+    impl_->server.reset();
+    // Someone tried the address without the link: the host's player hears of it.
+    if (counts.refused > 0)
+        std::fprintf(stderr, "boomvale: the host refused %llu request(s) without the join link\n",
+                     static_cast<unsigned long long>(counts.refused));
+}
 
 bool HostBackend::Start(std::string& error) {
     if (!MakeJoinToken(impl_->token, error)) return false;
