@@ -18,6 +18,8 @@ public:
     bool ReleaseHeld(int64_t& dueUs) const;
     // The held release once it is due: true, with its button.
     bool TakeDueRelease(int64_t nowUs, int& bit);
+    // Forgets a held release (both buttons are let go some other way).
+    void DropHeldRelease() { heldBit_ = -1; }
 
 private:
     int64_t pressedAtUs_[2] = {0, 0};

@@ -81,31 +81,21 @@ bool SdlMouse::Button(const SDL_MouseButtonEvent& event, const SDL_Rect& picture
         MoveMouseTo(at.x, at.y);
     }
     bool down = event.state == SDL_PRESSED;
-    if (down) {
-        pressedAtUs_[bit] = nowUs;
-    } else if (nowUs - pressedAtUs_[bit] < ShortestClickUs) {
-        heldReleaseBit_ = bit;
-        heldReleaseDueUs_ = pressedAtUs_[bit] + ShortestClickUs;
-        return true;
-    }
-    SetMouseButton(bit, down);
+    if (clicks_.Change(bit, down, nowUs)) SetMouseButton(bit, down);
     return true;
 }
 
-bool SdlMouse::ReleaseHeld(int64_t& dueUs) const {
-    dueUs = heldReleaseDueUs_;
-    return heldReleaseBit_ >= 0;
-}
+bool SdlMouse::ReleaseHeld(int64_t& dueUs) const { return clicks_.ReleaseHeld(dueUs); }
 
 bool SdlMouse::ApplyDueRelease(int64_t nowUs) {
-    if (heldReleaseBit_ < 0 || nowUs < heldReleaseDueUs_) return false;
-    SetMouseButton(heldReleaseBit_, false);
-    heldReleaseBit_ = -1;
+    int bit;
+    if (!clicks_.TakeDueRelease(nowUs, bit)) return false;
+    SetMouseButton(bit, false);
     return true;
 }
 
 void SdlMouse::FocusLost() {
-    heldReleaseBit_ = -1;
+    clicks_.DropHeldRelease();
     SetMouseButton(0, false);
     SetMouseButton(1, false);
     cursorLastShownUs_ = -MouseReleaseDelayUs;

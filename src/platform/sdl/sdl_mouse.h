@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "platform/click_hold.h"
 #include "platform/input_state.h"
 
 namespace platform {
@@ -75,9 +76,7 @@ private:
     bool grab_ = true;
     MotionScaler scaler_;
     bool captured_ = false;
-    int64_t pressedAtUs_[2] = {0, 0};
-    int heldReleaseBit_ = -1;
-    int64_t heldReleaseDueUs_ = 0;
+    ClickHold clicks_;
     int64_t cursorLastShownUs_ = -MouseReleaseDelayUs;  // never shown yet
 };
 
