@@ -203,8 +203,12 @@ protected:
     }
 
     // Waits until the page's events have reached the host's inbox, and feeds them.
-    void TakeEvents(int expectedKeys) {
-        for (int i = 0; i < 5000 && platform::KeysPending() < expectedKeys; ++i) {
+    // Pumps until `expectedKeys` keys wait and the buttons are `expectedButtons`:
+    // the server thread may hand the page's messages over in several batches.
+    void TakeEvents(int expectedKeys, int expectedButtons = 0) {
+        for (int i = 0; i < 5000 && (platform::KeysPending() < expectedKeys ||
+                                     platform::Mouse().buttons != expectedButtons);
+             ++i) {
             host_->Pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -285,7 +289,7 @@ TEST_F(HostTest, KeysAndTheMouseOfAPageReachTheInputState) {
     ASSERT_TRUE(page.Send(KeyMessage("ArrowLeft", "ArrowLeft")));
     ASSERT_TRUE(page.Send(MouseMessage(123, 234)));
     ASSERT_TRUE(page.Send(ButtonMessage(1, 1)));
-    TakeEvents(3);
+    TakeEvents(3, 2);
     ASSERT_EQ(platform::KeysPending(), 3);
     EXPECT_EQ(platform::ReadKey(), 13);
     EXPECT_EQ(platform::ReadKey(), 'b');
