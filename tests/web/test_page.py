@@ -167,6 +167,16 @@ class PageTest(unittest.TestCase):
 
     # The tests.
 
+    def open_names_page(self, browser):
+        """From the setup screen, as in the headless script: a click on
+        Flight SoundFX turns it on, then End and Enter open the names page;
+        each screen is checked against the headless run's."""
+        self.expect_picture(browser, "setup", "the setup screen")
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        browser.keys(Keys.END, Keys.ENTER)
+        self.expect_picture(browser, "names", "the names page")
+
     def test_setup_screen_equals_the_headless_snapshot(self):
         browser = self.browser()
         self.load(browser)
@@ -177,13 +187,7 @@ class PageTest(unittest.TestCase):
     def test_keys_and_clicks_reach_the_game(self):
         browser = self.browser()
         self.load(browser)
-        self.expect_picture(browser, "setup", "the setup screen")
-        # A click on Flight SoundFX turns it on; End and Enter open the
-        # names page, as in the headless script.
-        browser.click_screen(200, 110)
-        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
-        browser.keys(Keys.END, Keys.ENTER)
-        self.expect_picture(browser, "names", "the names page")
+        self.open_names_page(browser)
         self.assertEqual(browser.js("return window.scrollY;"), 0, "the page scrolled")
         self.expect_clean_console(browser)
 
@@ -209,13 +213,9 @@ class PageTest(unittest.TestCase):
     def test_the_settings_survive_a_reload(self):
         browser = self.browser()
         self.load(browser)
-        self.expect_picture(browser, "setup", "the setup screen")
         # The settings: Flight SoundFX on, then a match begins (the settings
         # are saved when the names are given).
-        browser.click_screen(200, 110)
-        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
-        browser.keys(Keys.END, Keys.ENTER)
-        self.expect_picture(browser, "names", "the names page")
+        self.open_names_page(browser)
         # Both players human, named A and B.
         for name in ("A", "B"):
             browser.keys(Keys.ENTER)
