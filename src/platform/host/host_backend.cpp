@@ -175,6 +175,13 @@ struct HostBackend::Impl {
         return virtualUs;
     }
 
+    // The virtual and the real clock are held together from here on.
+    void StartPace(int64_t virtualNow, int64_t real) {
+        paceStarted = true;
+        realBase = real;
+        virtualBase = virtualNow;
+    }
+
     // Holds a virtual clock to the real one: sleeps until the real clock has
     // caught up. A page that joins gets its frame meanwhile; the pages'
     // input waits, as a script's events wait for the end of its `wait`, so
@@ -186,9 +193,7 @@ struct HostBackend::Impl {
         int64_t virtualNow = VirtualUs();
         int64_t real = SteadyUs();
         if (!paceStarted || real - (realBase + virtualNow - virtualBase) > PaceSlackUs) {
-            paceStarted = true;
-            realBase = real;
-            virtualBase = virtualNow;
+            StartPace(virtualNow, real);
             return;
         }
         int64_t due = realBase + (virtualNow - virtualBase);
@@ -249,6 +254,10 @@ bool HostBackend::Open(std::string& error) {
     if (!impl_->inner->Open(error)) return false;
     impl_->open = true;
     impl_->titlePages = -1;
+    // The pace starts with the screen, so that a wait before the program's
+    // first frame (a script's opening wait on the first screen) is held to
+    // the real clock too, not taken as lost time.
+    if (impl_->options.paceVirtualClock) impl_->StartPace(impl_->VirtualUs(), SteadyUs());
     impl_->Compare(impl_->server->TakeJoined(), SteadyUs());
     return true;
 }

@@ -401,4 +401,30 @@ TEST_F(SlowPageHostTest, APageThatDoesNotReadIsDroppedWhileTheGameGoesOn) {
     EXPECT_EQ(readerPicture.Render(), Presented());
 }
 
+// A headless host holds its virtual clock to the real one from the first
+// screen on: a script's opening wait, taken before the program's first
+// frame, lasts its time for the pages that are still loading. (Only the
+// lower bound is checked: the sleep may run long on a busy machine.)
+TEST(PacedHostTest, TheScriptsOpeningWaitTakesItsRealTime) {
+    testsupport::ResetGlobals();
+    platform::HeadlessOptions headless;
+    headless.scriptEndCloses = false;
+    headless.script = "wait 300\nkey a\n";
+    std::string error;
+    auto inner = platform::MakeHeadlessBackend(headless, error);
+    ASSERT_TRUE(inner) << error;
+    platform::host::HostOptions options;
+    options.port = 0;
+    options.paceVirtualClock = true;
+    auto host = std::make_unique<HostBackend>(std::move(inner), options);
+    ASSERT_TRUE(host->Start(error)) << error;
+    platform::InstallBackend(std::move(host));
+    ASSERT_EQ(platform::OpenGraphics(), 0);
+    auto start = std::chrono::steady_clock::now();
+    while (!platform::KeyWaiting()) platform::WaitForInput();
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(290));
+    platform::ResetDevices();
+}
+
 }  // namespace
