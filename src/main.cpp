@@ -71,7 +71,6 @@ int main(int argc, char** argv) {
     platform::SetCommandLine(static_cast<int>(arguments.size()), arguments.data());
     std::string name = Environment("BOOMVALE_DRIVER");
     std::string replay = Environment("BOOMVALE_REPLAY");
-    std::string record = Environment("BOOMVALE_RECORD");
     if (!replay.empty() && host) {
         std::fprintf(stderr, "boomvale: --host: a replay is not hosted\n");
         return 2;
@@ -112,14 +111,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "boomvale: %s\n", error.c_str());
             return platform::ReplayDivergedExitCode;
         }
-    } else if (!record.empty()) {
-        // The recorder is the outermost backend: everything the game is
-        // answered, the input of hosted pages included, is in the recording.
-        backend = platform::MakeRecordingBackend(std::move(backend), record, error);
-        if (!backend) {
-            std::fprintf(stderr, "boomvale: %s\n", error.c_str());
-            return 2;
-        }
+    } else if (!platform::RecordFromEnvironment(backend, error)) {
+        // (The recorder, when asked for, is the outermost backend: everything
+        // the game is answered, the input of hosted pages included, is in
+        // the recording.)
+        std::fprintf(stderr, "boomvale: %s\n", error.c_str());
+        return 2;
     }
     platform::InstallBackend(std::move(backend));
     return RunProgram();

@@ -1,6 +1,6 @@
 // BoomVale's headless runs as WebAssembly under node: the same program and
 // headless backend as the native headless runs, without a window, so that
-// the two can be compared byte for byte.
+// the two can be compared byte for byte. BOOMVALE_RECORD records it.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/record/recording_backend.h"
 #include "program/program.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     platform::SetCommandLine(argc, argv);
     std::string error;
     auto backend = platform::MakeHeadlessBackendFromEnvironment(error);
-    if (!backend) {
+    if (!backend || !platform::RecordFromEnvironment(backend, error)) {
         std::fprintf(stderr, "boomvale: %s\n", error.c_str());
         return 2;
     }

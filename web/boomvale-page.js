@@ -2,18 +2,33 @@
 // with the arguments of the page's address (?D, ?F25, ?M, combined with &),
 // gives it the canvas, the speaker and the input, the saved files from the
 // browser's storage, and shows the text screen with a button to play again
-// when it ends. window.boomvale holds the parts, for tests.
+// when it ends. The word `record` in the address (?record, ?D&record) is
+// the page's, not the program's: the game is recorded, and the page offers
+// the recording as a file to save, during the game and at its end.
+// window.boomvale holds the parts, for tests.
 import { createScreenCanvas } from './screen-canvas.js';
 import { createSpeaker } from './speaker.js';
 import { attachInput } from './input.js';
 import { createTerminal } from './terminal.js';
 import { mountStorage } from './storage.js';
 
-// The arguments of the address: "?D&F25" gives D and F25.
-export function argumentsOf(search) {
+// The words of the address: "?D&F25" gives D and F25.
+function wordsOf(search) {
   return search.replace(/^\?/, '').split(/[&+]/).filter((word) => word.length > 0)
     .map((word) => { try { return decodeURIComponent(word); } catch (e) { return word; } });
 }
+
+// The word of the address that asks for a recording.
+export const RecordWord = 'record';
+
+// The program's arguments: the words of the address but the page's own.
+export function argumentsOf(search) {
+  return wordsOf(search).filter((word) => word !== RecordWord);
+}
+
+// Where the program writes the recording: the page's memory, not the
+// browser's storage (a recording is handed out, not kept).
+const RecordingPath = '/boomvale-recording.bvr';
 
 const screenBox = document.getElementById('screen');
 const textBox = document.getElementById('text');
@@ -30,6 +45,7 @@ const page = {
   firstFrameMs: null,
   exitCode: null,
   module: null,
+  recording: wordsOf(window.location.search).includes(RecordWord),
   showGraphics(graphics) {
     screenBox.hidden = !graphics;
     textBox.hidden = graphics;
@@ -69,6 +85,7 @@ function ended(code) {
   page.exitCode = code;
   input.detach();
   page.showGraphics(false);
+  if (page.recording) offerRecording(document.getElementById('end-recording'), false);
   endBox.hidden = false;
   document.getElementById('again').focus();
 }
@@ -98,12 +115,57 @@ const input = attachInput(screen, {
 
 document.getElementById('again').addEventListener('click', () => window.location.reload());
 
+// The recording's bytes as they stand (null before the program made the
+// file); `soFar` first has the program write out what it gathered.
+page.recordingBytes = (soFar) => {
+  if (!module) return null;
+  if (soFar && page.exitCode === null) module._boomvale_flush_recording();
+  try {
+    return module.FS.readFile(RecordingPath);
+  } catch (error) {
+    return null;
+  }
+};
+
+// Makes `link` a download of the recording, named with the time of saving.
+function offerRecording(link, soFar) {
+  const bytes = page.recordingBytes(soFar);
+  if (!bytes) return false;
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const stamp = new Date().toISOString().replace(/\..*$/, '').replace(/[-:]/g, '').replace('T', '-');
+  link.download = `boomvale-${stamp}.bvr`;
+  link.textContent = `Save the recording (${Math.ceil(bytes.length / 1024)} KB)`;
+  link.hidden = false;
+  return true;
+}
+
+// While the game runs, a button saves the recording so far.
+if (page.recording) {
+  const save = document.createElement('button');
+  save.type = 'button';
+  save.id = 'save-recording';
+  save.className = 'boomvale-save';
+  save.textContent = 'Save the recording so far';
+  const link = document.createElement('a');
+  link.hidden = true;
+  save.addEventListener('click', () => {
+    if (offerRecording(link, true)) link.click();
+    screen.canvas.focus();
+  });
+  // Beside the full-screen button, on its row.
+  const row = document.createElement('div');
+  screen.fullScreenButton.replaceWith(row);
+  row.append(screen.fullScreenButton, ' ', save);
+}
+
 const settings = {
   arguments: argumentsOf(window.location.search),
   boomvale: page,
   // The stored files load while the program compiles.
   preInit: [() => mountStorage(settings)],
   preRun: [(m) => {
+    if (page.recording) m.ENV.BOOMVALE_RECORD = RecordingPath;
     m.FS.init(null, (byte) => { if (byte !== null) terminal.write(byte); }, (byte) => {
       if (byte !== null) terminal.write(byte);
     });

@@ -7,6 +7,7 @@
 //     canvas is scaled by the largest whole number that fits the window
 //     (at least 1), with crisp pixels, and refits when the window changes.
 //   screen.canvas                  the <canvas> element (640 x 480 pixels)
+//   screen.fullScreenButton        the full-screen button (null without it)
 //   screen.putRows(firstRow, rgba) puts rows of RGBA bytes (640 * 4 per row,
 //                                  as many rows as the array holds) at firstRow
 //   screen.toScreen(clientX, clientY) -> {x, y}: a point of the page (client
@@ -83,5 +84,7 @@ export function createScreenCanvas(container, options = {}) {
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
   fit();
-  return { canvas, putRows, toScreen, toggleFullScreen, fit, scale: () => currentScale };
+  return {
+    canvas, putRows, toScreen, toggleFullScreen, fit, scale: () => currentScale, fullScreenButton: button,
+  };
 }

@@ -71,3 +71,13 @@ TEST(ReplayEndToEndTest, AReplayOfAGameInItsDataFolderWritesOnlyWhereItRuns) {
     EXPECT_FALSE(fs::exists(folder + "/other-data"));
     EXPECT_TRUE(fs::is_empty(folder + "/other-home"));
 }
+
+TEST(ReplayEndToEndTest, ARecordingThatCannotBeCreatedIsOneLineAndExitTwo) {
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options = e2e::Headless(folder, "wait 1000\n");
+    options.environment["BOOMVALE_RECORD"] = folder + "/no-such-folder/game.bvr";
+    e2e::RunResult played = e2e::RunBoomvale(folder, options);
+    EXPECT_EQ(played.exitCode, 2);
+    EXPECT_EQ(played.err, "boomvale: cannot write the recording \"" + folder +
+                              "/no-such-folder/game.bvr\": No such file or directory\n");
+}

@@ -3,7 +3,8 @@ shows what the headless program's snapshots show, keys and clicks reach the
 game, the speaker sounds the tones the game asks for once the player has
 pressed a key or clicked, the settings and the lucky shots survive a reload
 (also with two tabs open), the program's end shows the text screen with a
-button to play again, and nothing fails in the page's console.
+button to play again, a game recorded in the page (?record) replays natively
+to the page's pictures and files, and nothing fails in the page's console.
 
 Run by tests/web/run (which builds nothing): needs build-web/site (tools/web
 --build) and the native program (build/boomvale) for the expected pictures.
@@ -85,6 +86,22 @@ def score_record(name, score):
     """One record of the score file: length, 15 bytes of name, the score."""
     raw = name.encode("ascii")
     return bytes([len(raw)]) + raw.ljust(15, b"\0") + struct.pack("<i", score)
+
+
+def replay_natively(recording, snap=""):
+    """Replays the recording's bytes with the native program, headless, in a
+    fresh folder: (exit code, stdout, stderr, folder). The folder holds
+    present.log (a line per frame shown) and, with `snap` as
+    BOOMVALE_REPLAY_SNAP, the chosen frames' pictures."""
+    folder = tempfile.mkdtemp(prefix="boomvale-replay-")
+    path = os.path.join(folder, "game.bvr")
+    with open(path, "wb") as f:
+        f.write(recording)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("BOOMVALE_")}
+    env.update(BOOMVALE_DRIVER="headless", BOOMVALE_REPLAY=path, BOOMVALE_SNAPSHOTS=folder,
+               BOOMVALE_PRESENT_LOG=os.path.join(folder, "present.log"), BOOMVALE_REPLAY_SNAP=snap)
+    run = subprocess.run([NATIVE], cwd=folder, env=env, capture_output=True, timeout=120)
+    return run.returncode, run.stdout.decode(errors="replace"), run.stderr.decode(errors="replace"), folder
 
 
 class PageTest(unittest.TestCase):
@@ -399,6 +416,50 @@ class PageTest(unittest.TestCase):
         # enough for the game to see it.
         browser.click_screen(200, 110, hold=0)
         self.expect_picture(browser, "setup-clicked", "the setup screen after a quick click")
+        self.expect_clean_console(browser)
+
+    def test_a_game_recorded_in_the_page_replays_natively(self):
+        """?record: the recording saved mid-game replays natively to the
+        picture the page shows, and stops where it is cut short; the
+        recording offered at the end replays to the same end and files."""
+        browser = self.browser()
+        self.load(browser, "?record")
+        self.expect_picture(browser, "setup", "the setup screen")
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        shown = browser.canvas_rgba()
+        browser.driver.find_element("id", "save-recording").click()
+        so_far = bytes(browser.js("return Array.from(window.boomvale.recordingBytes(true));"))
+        self.assertTrue(so_far.startswith(b"BOOMVALE recording 1\n"))
+        code, _, err, folder = replay_natively(so_far)
+        self.assertEqual(code, 3, err)
+        self.assertIn("cut short", err)
+        with open(os.path.join(folder, "present.log"), encoding="ascii") as f:
+            frames = len(f.read().splitlines())
+        self.assertGreater(frames, 0)
+        code, _, err, folder = replay_natively(so_far, snap=str(frames))
+        last = read_png_rgba(os.path.join(folder, f"frame-{frames:06d}.png"))
+        self.assertEqual(differing_pixels(last, shown), (0, None),
+                         "the replay's last frame is not the page's picture")
+
+        self.quit_game(browser)
+        browser.wait_for("window.boomvale.exitCode === 0", 20, "the program did not end")
+        browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 10)
+        link = browser.driver.find_element("id", "end-recording")
+        self.assertTrue(link.is_displayed(), "no recording is offered at the end")
+        self.assertRegex(link.get_attribute("download"), r"^boomvale-\d{8}-\d{6}\.bvr$")
+        self.assertTrue(link.get_attribute("href").startswith("blob:"))
+        whole = bytes(browser.js("return Array.from(window.boomvale.recordingBytes(false));"))
+        code, out, err, folder = replay_natively(whole)
+        self.assertEqual(code, 0, err)
+        self.assertIn("Not your game ?", out)
+        for name in ("Boomvale.ini", "Boomvale.sco"):
+            path = os.path.join(folder, name)
+            replayed = None
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    replayed = f.read()
+            self.assertEqual(replayed, self.read_file(browser, name), f"{name} of the replay")
         self.expect_clean_console(browser)
 
     def test_alt_enter_and_the_button_switch_to_full_screen(self):

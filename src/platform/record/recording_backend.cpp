@@ -7,6 +7,7 @@
 #include "platform/record/recording_backend.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/device_tap.h"
 #include "platform/devices.h"
@@ -22,6 +23,10 @@ using namespace record;
 // A player who waits this long (device ticks) sees the recording flushed:
 // a bug found while the game stands still is in the file already.
 constexpr int64_t IdleFlushTicks = 200;
+
+class RecordingBackend;
+// The recorder that runs, for FlushRecording.
+RecordingBackend* running = nullptr;
 
 class RecordingBackend final : public Backend, public DeviceTap {
 public:
@@ -39,11 +44,17 @@ public:
         }
         input::SetQuitLatched(true);
         InstallDeviceTap(this);
+        running = this;
+        started_ = true;
         return true;
     }
 
     ~RecordingBackend() override {
+        if (running == this) running = nullptr;
         if (InstalledDeviceTap() == this) InstallDeviceTap(nullptr);
+        // A recorder whose file could not be created has nothing to finish:
+        // its failure is reported already.
+        if (!started_) return;
         writer_.Add(Entry{EntryEnd});
         std::string error;
         if (!writer_.Finish(error)) ReportFailure(error);
@@ -131,6 +142,8 @@ public:
         inner_->SetIcon(argb, width, height);
         EndCall();
     }
+
+    void Flush() { writer_.Flush(); }
 
     // The title and the wake come from beside the game (a host), not from it.
     void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
@@ -233,9 +246,23 @@ private:
     int mouseX_ = 0, mouseY_ = 0, buttons_ = 0;
     int64_t lastTicks_ = 0;
     int64_t flushedAtTicks_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace
+
+bool RecordFromEnvironment(std::unique_ptr<Backend>& backend, std::string& error) {
+    const char* path = std::getenv("BOOMVALE_RECORD");
+    if (!path || !*path) return true;
+    auto recorder = MakeRecordingBackend(std::move(backend), path, error);
+    if (!recorder) return false;
+    backend = std::move(recorder);
+    return true;
+}
+
+void FlushRecording() {
+    if (running) running->Flush();
+}
 
 std::unique_ptr<Backend> MakeRecordingBackend(std::unique_ptr<Backend> inner,
                                               const std::string& path, std::string& error) {

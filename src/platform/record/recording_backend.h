@@ -18,4 +18,14 @@ namespace platform {
 std::unique_ptr<Backend> MakeRecordingBackend(std::unique_ptr<Backend> inner,
                                               const std::string& path, std::string& error);
 
+// With BOOMVALE_RECORD set (and not empty), wraps `backend` in a recorder
+// writing to that file; false with the reason when it cannot be created.
+// Without it, leaves `backend` as it is.
+bool RecordFromEnvironment(std::unique_ptr<Backend>& backend, std::string& error);
+
+// Writes what the running recorder has gathered to its file now, so that
+// the file holds the game so far (a page that hands it out mid-game). Does
+// nothing when no game is being recorded.
+void FlushRecording();
+
 }  // namespace platform

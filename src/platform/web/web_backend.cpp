@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/device_tap.h"
 #include "platform/frame_source.h"
 #include "platform/input_state.h"
 #include "platform/screen.h"
@@ -57,6 +58,10 @@ public:
     }
 
     int64_t Now() override { return (dayAtStartUs_ + SteadyUs()) % MicrosecondsPerDay; }
+
+    // A recording's stamps: the time since the page started the program,
+    // so that a replay in the window keeps the game's pace.
+    int64_t LogClockUs() override { return SteadyUs(); }
 
     void Sleep(int64_t microseconds) override {
         int64_t now = SteadyUs();
@@ -157,6 +162,7 @@ private:
             ToRgba(argb + offset, rgba_.data() + offset * 4, rows * ScreenWidth);
             web::PagePutRows(rgba_.data() + offset * 4, run.first, rows);
         }
+        NoteFrameShown();
     }
 
     FrameSource frame_;
