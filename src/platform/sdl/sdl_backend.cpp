@@ -104,7 +104,7 @@ private:
     void OpenSpeaker();
     // Ends the speaker and SDL with the program.
     void Shutdown();
-    void LogSpeaker(const char* what);
+    void LogSpeaker(const char* what, int64_t atUs);
     void LogPresent(int64_t startUs, int rows, const uint32_t* argb);
 
     // Returns true for a mouse button change.
@@ -239,15 +239,18 @@ void SdlBackend::Shutdown() {
 
 void SdlBackend::SpeakerOn(unsigned hz) {
     if (open_) OpenSpeaker();
-    pacing_.CatchUp(pacing_.SteadyUs());
     speaker_.On(hz);
-    LogSpeaker(std::to_string(hz).c_str());
+    // The tone starts now: its log stamp and the account the next wait is
+    // paid from are the same moment, so the log shows its whole length too.
+    int64_t startUs = pacing_.ProgramUs();
+    pacing_.CatchUp(startUs);
+    LogSpeaker(std::to_string(hz).c_str(), startUs);
 }
 
 void SdlBackend::SpeakerOff() {
     if (open_) OpenSpeaker();
     speaker_.Off();
-    LogSpeaker("off");
+    LogSpeaker("off", pacing_.ProgramUs());
 }
 
 // For measurements: when each frame was shown (microseconds of the wall
@@ -265,8 +268,8 @@ void SdlBackend::LogPresent(int64_t startUs, int rows, const uint32_t* argb) {
 
 // The same lines as the headless log, stamped with the clock the speaker's
 // events are stamped with, so a recording can be laid beside them.
-void SdlBackend::LogSpeaker(const char* what) {
-    speakerStampMs_ = pacing_.ProgramUs() / 1000;
+void SdlBackend::LogSpeaker(const char* what, int64_t atUs) {
+    speakerStampMs_ = atUs / 1000;
     if (!speakerLog_) return;
     std::fprintf(speakerLog_, "%lld %s\n", static_cast<long long>(speakerStampMs_), what);
 }
