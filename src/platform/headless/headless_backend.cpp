@@ -19,6 +19,7 @@
 #include "platform/headless/script.h"
 #include "platform/input_state.h"
 #include "platform/regular_file.h"
+#include "platform/sleep_account.h"
 #include "platform/snapshot.h"
 
 namespace platform {
@@ -30,7 +31,6 @@ using headless::ScriptEvent;
 constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
 // Every reading of the clock lets this much virtual time pass.
 constexpr int64_t ClockReadStepMicroseconds = 10;
-constexpr int64_t FramesPerSecond = 60;
 // A program that only polls for input (a demonstration, the repeats of a
 // held button) never waits for it; once the script is used up, such a
 // program runs on for this much virtual time, enough to see the last event,
@@ -117,8 +117,7 @@ public:
 
     // The next tick of the 60 Hz display, counted from the start.
     void WaitRetrace() override {
-        int64_t frame = elapsed_ * FramesPerSecond / 1000000 + 1;
-        elapsed_ = (frame * 1000000 + FramesPerSecond - 1) / FramesPerSecond;
+        elapsed_ = TickStartUs(TickAt(elapsed_) + 1);
     }
 
     void Pump() override {

@@ -291,7 +291,7 @@ void SdlBackend::Sleep(int64_t microseconds) {
 
 void SdlBackend::WaitRetrace() {
     int64_t now = pacing_.SteadyUs();
-    int64_t nextTick = SdlPacing::TickStartUs(SdlPacing::TickAt(now) + 1);
+    int64_t nextTick = TickStartUs(TickAt(now) + 1);
     if (!open_) {
         NoWindowSleep(nextTick - now);
         return;
@@ -316,7 +316,7 @@ void SdlBackend::Pump() {
 
 void SdlBackend::WaitForInput() {
     int64_t now = pacing_.SteadyUs();
-    int64_t nextFrame = SdlPacing::TickStartUs(SdlPacing::TickAt(now) + 1);
+    int64_t nextFrame = TickStartUs(TickAt(now) + 1);
     if (!open_) {
         NoWindowSleep(nextFrame - now);
         return;
@@ -353,7 +353,7 @@ void SdlBackend::WaitUntil(int64_t untilUs, bool reach) {
         int64_t now = pacing_.SteadyUs();
         int64_t left = untilUs - now;
         if (left <= 0 || (!reach && left < ShortestSleepUs)) return;
-        int64_t untilFrame = SdlPacing::TickStartUs(SdlPacing::TickAt(now) + 1) - now;
+        int64_t untilFrame = TickStartUs(TickAt(now) + 1) - now;
         int64_t ms;
         if (untilFrame < left) {
             ms = (untilFrame + 999) / 1000;  // wake just after the frame falls due
@@ -417,7 +417,7 @@ void SdlBackend::WaitEvents(int ms) {
 }
 
 void SdlBackend::PresentIfDue() {
-    int64_t tick = SdlPacing::TickAt(pacing_.SteadyUs());
+    int64_t tick = TickAt(pacing_.SteadyUs());
     if (tick <= lastFrameTick_) return;  // one frame per tick at most
     lastFrameTick_ = tick;
     PresentFrame();

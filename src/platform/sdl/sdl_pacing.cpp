@@ -34,11 +34,4 @@ int64_t SdlPacing::SteadyUs() const {
 
 int64_t SdlPacing::TimeOfDayUs() const { return (wallAtStartUs_ + SteadyUs()) % MicrosecondsPerDay; }
 
-int64_t SdlPacing::BookSleep(int64_t us, int64_t nowUs) {
-    sleepDeadlineUs_ = std::max(sleepDeadlineUs_, nowUs - SleepBacklogUs) + std::max<int64_t>(us, 0);
-    return sleepDeadlineUs_;
-}
-
-int64_t SdlPacing::ProgramUs() const { return std::max(SteadyUs(), sleepDeadlineUs_); }
-
 }  // namespace platform

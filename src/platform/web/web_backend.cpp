@@ -13,6 +13,7 @@
 #include "platform/frame_source.h"
 #include "platform/input_state.h"
 #include "platform/screen.h"
+#include "platform/sleep_account.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_page.h"
 
@@ -21,20 +22,10 @@ namespace platform {
 namespace {
 
 constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
-constexpr int64_t FramesPerSecond = 60;
-// A wait shorter than this is booked, not slept: a trip through the
-// browser's timers costs about this much anyway.
-constexpr int64_t ShortestSleepUs = 1000;
-// How far the sleep account may fall behind real time (a step that took
-// longer than its waits asked for is not made up by skipping later waits).
-constexpr int64_t SleepBacklogUs = 4000;
 // The longest an idle program sleeps without an event: a safety net, as
 // input wakes it. Each wake looks over the whole screen for changes, so an
 // idle tab wakes once a second only.
 constexpr int64_t IdleLongestWaitUs = 1000000;
-
-int64_t TickAt(int64_t us) { return us * FramesPerSecond / 1000000; }
-int64_t TickStartUs(int64_t tick) { return (tick * 1000000 + FramesPerSecond - 1) / FramesPerSecond; }
 
 class WebBackend final : public Backend {
 public:
@@ -65,9 +56,9 @@ public:
 
     void Sleep(int64_t microseconds) override {
         int64_t now = SteadyUs();
-        sleepDeadlineUs_ = std::max(sleepDeadlineUs_, now - SleepBacklogUs) + std::max<int64_t>(microseconds, 0);
-        if (sleepDeadlineUs_ - now < ShortestSleepUs) return;
-        WaitUntil(sleepDeadlineUs_, false);
+        int64_t deadline = sleep_.Book(microseconds, now);
+        if (deadline - now < ShortestSleepUs) return;
+        WaitUntil(deadline, false);
     }
 
     void WaitRetrace() override {
@@ -117,7 +108,7 @@ private:
     // owes sleep not paid yet (a tone switched off after a wait too short
     // to sleep at once still lasted that wait).
     double ProgramMs() const {
-        return startMs_ + static_cast<double>(std::max(SteadyUs(), sleepDeadlineUs_)) / 1000.0;
+        return startMs_ + static_cast<double>(sleep_.ProgramUs(SteadyUs())) / 1000.0;
     }
 
     static void ToRgba(const uint32_t* argb, uint8_t* rgba, int count) {
@@ -169,7 +160,7 @@ private:
     std::vector<uint8_t> rgba_ = std::vector<uint8_t>(static_cast<size_t>(ScreenWidth) * ScreenHeight * 4);
     double startMs_;
     int64_t dayAtStartUs_;
-    int64_t sleepDeadlineUs_ = 0;
+    SleepAccount sleep_;
     int64_t lastFrameTick_ = -1;
     bool open_ = false;
 };
