@@ -24,11 +24,6 @@ std::vector<platform::record::Entry> DecodeAll(const std::string& stream, std::s
     return entries;
 }
 
-bool Same(const platform::record::Entry& x, const platform::record::Entry& y) {
-    return x.kind == y.kind && x.a == y.a && x.b == y.b && x.stamp == y.stamp && x.text == y.text &&
-           x.data == y.data;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Entry> back = DecodeAll(encoder.Bytes(), again);
     if (back.size() != entries.size() || !again.empty()) std::abort();
     for (size_t i = 0; i < back.size(); ++i)
-        if (!Same(back[i], entries[i])) std::abort();
+        if (back[i] != entries[i]) std::abort();
     return 0;
 }

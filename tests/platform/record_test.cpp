@@ -42,11 +42,6 @@ Entry Make(EntryKind kind, int64_t a = 0, int64_t b = 0, int64_t stamp = 0, std:
     return e;
 }
 
-bool SameEntry(const Entry& x, const Entry& y) {
-    return x.kind == y.kind && x.a == y.a && x.b == y.b && x.stamp == y.stamp && x.text == y.text &&
-           x.data == y.data;
-}
-
 std::vector<Entry> DecodeAll(const std::string& stream, std::string& problem) {
     EntryDecoder decoder(stream, "");
     std::vector<Entry> out;
@@ -109,7 +104,7 @@ TEST(RecordingEntries, EveryKindComesBackAsItWent) {
     EXPECT_EQ(problem, "");
     ASSERT_EQ(back.size(), twice.size());
     for (size_t i = 0; i < twice.size(); ++i)
-        EXPECT_TRUE(SameEntry(back[i], twice[i])) << "entry " << i << ": " << DescribeEntry(twice[i]);
+        EXPECT_TRUE(back[i] == twice[i]) << "entry " << i << ": " << DescribeEntry(twice[i]);
 }
 
 TEST(RecordingEntries, RepeatedPollsAndSteadyClocksTakeAFewBytes) {
@@ -127,7 +122,7 @@ TEST(RecordingEntries, RepeatedPollsAndSteadyClocksTakeAFewBytes) {
     std::string problem;
     std::vector<Entry> back = DecodeAll(encoder.Bytes(), problem);
     ASSERT_EQ(back.size(), entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) ASSERT_TRUE(SameEntry(back[i], entries[i])) << i;
+    for (size_t i = 0; i < entries.size(); ++i) ASSERT_TRUE(back[i] == entries[i]) << i;
 }
 
 TEST(RecordingEntries, EveryCutAndEveryFlippedByteEndsTheStreamWithAReason) {

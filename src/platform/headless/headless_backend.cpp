@@ -50,14 +50,6 @@ bool ParseClock(const std::string& text, int64_t& microseconds) {
     return true;
 }
 
-// The folder for snapshots exists as a folder; else false with the reason.
-bool SnapshotFolderUsable(const std::string& folder, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return true;
-    error = "BOOMVALE_SNAPSHOTS \"" + EscapedText(folder) + "\" is not a folder";
-    return false;
-}
-
 class HeadlessBackend : public Backend {
 public:
     HeadlessBackend(const HeadlessOptions& options, int64_t startOfDay,

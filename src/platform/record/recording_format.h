@@ -62,6 +62,8 @@ struct Entry {
     int64_t stamp = 0;  // input entries: the backend's log clock, milliseconds
     std::string text;
     std::string data;
+
+    bool operator==(const Entry&) const = default;
 };
 
 // A call of the program (as against what happened during one).

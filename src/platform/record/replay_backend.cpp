@@ -100,12 +100,8 @@ public:
         for (std::string& a : arguments) argv.push_back(a.data());
         SetCommandLine(static_cast<int>(argv.size()), argv.data());
         if (!options_.window) {
-            std::error_code ec;
-            if (!std::filesystem::is_directory(options_.snapshotFolder, ec)) {
-                error = "BOOMVALE_SNAPSHOTS \"" + EscapedText(options_.snapshotFolder) + "\" is not a folder";
-                return false;
-            }
-            if (!OpenLog(options_.speakerLogPath, speakerLog_, "speaker log", error) ||
+            if (!SnapshotFolderUsable(options_.snapshotFolder, error) ||
+                !OpenLog(options_.speakerLogPath, speakerLog_, "speaker log", error) ||
                 !OpenLog(options_.presentLogPath, presentLog_, "present log", error))
                 return false;
         }
@@ -150,10 +146,7 @@ public:
 
     void Close() override {
         Call(Entry{EntryClose});
-        if (options_.window) {
-            Muted muted;
-            options_.window->Close();
-        }
+        InWindow([](Backend& window) { window.Close(); });
         TakeHappenings();
     }
 
@@ -167,19 +160,13 @@ public:
 
     void Sleep(int64_t microseconds) override {
         Call(Entry{EntrySleep, microseconds});
-        if (options_.window) {
-            Muted muted;
-            options_.window->Sleep(microseconds);
-        }
+        InWindow([&](Backend& window) { window.Sleep(microseconds); });
         TakeHappenings();
     }
 
     void WaitRetrace() override {
         Call(Entry{EntryRetrace});
-        if (options_.window) {
-            Muted muted;
-            options_.window->WaitRetrace();
-        }
+        InWindow([](Backend& window) { window.WaitRetrace(); });
         TakeHappenings();
     }
 
@@ -210,17 +197,12 @@ public:
 
     void SetIcon(const uint32_t* argb, int width, int height) override {
         Call(Entry{EntrySetIcon, width, height});
-        if (options_.window) {
-            Muted muted;
-            options_.window->SetIcon(argb, width, height);
-        }
+        InWindow([&](Backend& window) { window.SetIcon(argb, width, height); });
         TakeHappenings();
     }
 
     void SetTitle(const std::string& title) override {
-        if (!options_.window) return;
-        Muted muted;
-        options_.window->SetTitle(title);
+        InWindow([&](Backend& window) { window.SetTitle(title); });
     }
 
     void Wake() override {
@@ -310,14 +292,13 @@ private:
                          static_cast<long long>(calls_));
             std::exit(0);
         }
-        std::string what = DescribeEntry(asked);
         if (!Peek()) {
-            Diverge(what, decoder_.Problem().empty() ? "the recording ends before it"
+            Diverge(asked, decoder_.Problem().empty() ? "the recording ends before it"
                                                      : decoder_.Problem() + " before it");
         }
         hasNext_ = false;
         const Entry& got = next_;
-        if (got.kind == EntryEnd) Diverge(what, "the recorded game had ended here");
+        if (got.kind == EntryEnd) Diverge(asked, "the recorded game had ended here");
         bool same = got.kind == asked.kind;
         if (same) {
             switch (asked.kind) {
@@ -329,7 +310,7 @@ private:
                 default: break;
             }
         }
-        if (!same) Diverge(what, "the recording holds " + DescribeEntry(got) + " here");
+        if (!same) Diverge(asked, "the recording holds " + DescribeEntry(got) + " here");
         current_ = got;
         if (got.kind == EntrySpeakerOn || got.kind == EntrySpeakerOff) stampMs_ = got.b;
     }
@@ -406,6 +387,15 @@ private:
         }
     }
 
+    // In the window: passes a call on to it, the window's own keys and
+    // mouse kept from the game (Muted).
+    template <typename Passing>
+    void InWindow(Passing pass) {
+        if (!options_.window) return;
+        Muted muted;
+        pass(*options_.window);
+    }
+
     template <typename Sounding>
     void Sound(const std::string& what, Sounding sound) {
         if (options_.window) {
@@ -431,6 +421,10 @@ private:
 
     [[noreturn]] void Diverge(const std::string& what, const std::string& why) {
         Stop("the replay diverged at call " + std::to_string(calls_) + " (" + what + "): " + why);
+    }
+    // The words for the call asked are made only when the replay stops.
+    [[noreturn]] void Diverge(const Entry& asked, const std::string& why) {
+        Diverge(DescribeEntry(asked), why);
     }
 
     [[noreturn]] void Damaged(const std::string& what) {
