@@ -21,7 +21,6 @@ namespace platform::host {
 
 namespace {
 
-constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
 constexpr int64_t FrameUs = 16667;
 // A paced virtual clock that falls this far behind the real one (a slow
 // machine, a sanitizer build) starts again from now rather than hurrying.
@@ -99,7 +98,7 @@ struct HostBackend::Impl {
     std::condition_variable wakeSignal;
     bool woken = false;
     bool paceStarted = false;
-    int64_t lastNow = 0, virtualUs = 0, realBase = 0, virtualBase = 0;
+    int64_t realBase = 0, virtualBase = 0;
 
     // The points where the inner backend presents: compares at most once a
     // frame, except that a page that joined gets its whole frame at once.
@@ -166,13 +165,17 @@ struct HostBackend::Impl {
         return fed;
     }
 
-    // The inner clock's microseconds since hosting began, across midnight.
-    int64_t VirtualUs() {
-        int64_t now = inner->QuietNow();
-        int64_t step = ((now - lastNow) % MicrosecondsPerDay + MicrosecondsPerDay) % MicrosecondsPerDay;
-        lastNow = now;
-        virtualUs += step;
-        return virtualUs;
+    // The inner (virtual) clock's microseconds since it started; reading it
+    // lets no time pass.
+    int64_t VirtualUs() { return inner->LogClockUs(); }
+
+    // Sends the pages what changed now, and a page that joined its frame.
+    void CompareNow() { Compare(server->TakeJoined(), SteadyUs()); }
+
+    // A speaker event for the pages, stamped with the host's time.
+    void NoteSpeaker(unsigned hz) {
+        if (server->Counts().pages > 0)
+            AppendSpeaker(speaker, static_cast<uint32_t>((SteadyUs() - startUs) / 1000), hz);
     }
 
     // The virtual and the real clock are held together from here on.
@@ -258,7 +261,7 @@ bool HostBackend::Open(std::string& error) {
     // first frame (a script's opening wait on the first screen) is held to
     // the real clock too, not taken as lost time.
     if (impl_->options.paceVirtualClock) impl_->StartPace(impl_->VirtualUs(), SteadyUs());
-    impl_->Compare(impl_->server->TakeJoined(), SteadyUs());
+    impl_->CompareNow();
     return true;
 }
 
@@ -298,7 +301,7 @@ void HostBackend::Pump() {
 void HostBackend::WaitForInput() {
     // The program is about to idle: what it drew last goes out now, not
     // after the wait.
-    impl_->Compare(impl_->server->TakeJoined(), SteadyUs());
+    impl_->CompareNow();
     if (impl_->FeedRemoteInput()) return;
     impl_->inner->WaitForInput();
     impl_->Pace();
@@ -308,14 +311,12 @@ void HostBackend::WaitForInput() {
 
 void HostBackend::SpeakerOn(unsigned hz) {
     impl_->inner->SpeakerOn(hz);
-    if (impl_->server->Counts().pages > 0)
-        AppendSpeaker(impl_->speaker, static_cast<uint32_t>((SteadyUs() - impl_->startUs) / 1000), hz);
+    impl_->NoteSpeaker(hz);
 }
 
 void HostBackend::SpeakerOff() {
     impl_->inner->SpeakerOff();
-    if (impl_->server->Counts().pages > 0)
-        AppendSpeaker(impl_->speaker, static_cast<uint32_t>((SteadyUs() - impl_->startUs) / 1000), 0);
+    impl_->NoteSpeaker(0);
 }
 
 // The inner backend's log clock: a recording around the host stamps with it.
@@ -338,6 +339,6 @@ void HostBackend::Wake() {
     impl_->inner->Wake();
 }
 
-void HostBackend::SendChanges() { impl_->Compare(impl_->server->TakeJoined(), SteadyUs()); }
+void HostBackend::SendChanges() { impl_->CompareNow(); }
 
 }  // namespace platform::host

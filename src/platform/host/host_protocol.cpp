@@ -80,7 +80,8 @@ void AppendHello(std::string& out) {
     AppendU16(out, ScreenHeight);
     out += static_cast<char>(CursorWidth);
     out += static_cast<char>(CursorHeight);
-    std::vector<uint32_t> clear(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+    // The cursor drawn at the corner touches only its own rows.
+    std::vector<uint32_t> clear(static_cast<size_t>(ScreenWidth) * CursorHeight, 0);
     DrawCursorOverlay(clear.data(), 0, 0);
     for (int row = 0; row < CursorHeight; ++row)
         for (int column = 0; column < CursorWidth; ++column) {
