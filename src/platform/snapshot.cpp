@@ -9,11 +9,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "platform/presented.h"
-#include "platform/regular_file.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -149,13 +147,6 @@ bool WriteSnapshot(const std::string& path, std::string& error) {
     std::vector<uint32_t> argb(static_cast<size_t>(ScreenWidth) * ScreenHeight);
     RenderPresented(argb.data());
     return WritePng(path, argb.data(), ScreenWidth, ScreenHeight, error);
-}
-
-bool SnapshotFolderUsable(const std::string& folder, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return true;
-    error = "BOOMVALE_SNAPSHOTS \"" + EscapedText(folder) + "\" is not a folder";
-    return false;
 }
 
 }  // namespace platform

@@ -17,8 +17,5 @@ bool WritePng(const std::string& path, const uint32_t* argb, int width, int heig
               std::string& error, PngChannels channels = PngOpaque);
 // RenderPresented, written as a PNG file.
 bool WriteSnapshot(const std::string& path, std::string& error);
-// The folder BOOMVALE_SNAPSHOTS names exists as a folder; else false with
-// the reason.
-bool SnapshotFolderUsable(const std::string& folder, std::string& error);
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include "platform/regular_file.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
+#include "platform/snapshot_folder.h"
 
 namespace platform {
 
