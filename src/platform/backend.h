@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// The clocks' day: a time of day runs from 0 to this, then starts again.
+constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -21,10 +24,6 @@ public:
     // Time of day in microseconds since midnight. The headless backend's
     // virtual clock advances a little on every read, so polling loops end.
     virtual int64_t Now() = 0;
-    // The same clock, read without the step of the headless backend's virtual
-    // clock, so that a reader beside the game (the host's pacing) does not
-    // change the game's course.
-    virtual int64_t QuietNow() { return Now(); }
     // Lets time pass, presenting frames that fall due on the way.
     virtual void Sleep(int64_t microseconds) = 0;
     // Presents the frame and returns at the next 60 Hz tick.

@@ -22,7 +22,6 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
 
 std::unique_ptr<Backend> installed;
 bool graphicsOpen = false;

@@ -21,6 +21,7 @@
 #include "platform/regular_file.h"
 #include "platform/sleep_account.h"
 #include "platform/snapshot.h"
+#include "platform/snapshot_folder.h"
 
 namespace platform {
 
@@ -28,7 +29,6 @@ namespace {
 
 using headless::ScriptEvent;
 
-constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
 // Every reading of the clock lets this much virtual time pass.
 constexpr int64_t ClockReadStepMicroseconds = 10;
 // A program that only polls for input (a demonstration, the repeats of a
@@ -101,7 +101,6 @@ public:
         return (startOfDay_ + elapsed_) % MicrosecondsPerDay;
     }
 
-    int64_t QuietNow() override { return (startOfDay_ + elapsed_) % MicrosecondsPerDay; }
 
     void Sleep(int64_t microseconds) override {
         if (microseconds > 0) elapsed_ += microseconds;

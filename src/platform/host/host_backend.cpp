@@ -272,7 +272,6 @@ void HostBackend::Close() {
 
 int64_t HostBackend::Now() { return impl_->inner->Now(); }
 
-int64_t HostBackend::QuietNow() { return impl_->inner->QuietNow(); }
 
 // A long sleep is taken a frame at a time, so that the pages see what the
 // window shows meanwhile.

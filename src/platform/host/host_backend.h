@@ -49,7 +49,6 @@ public:
     bool Open(std::string& error) override;
     void Close() override;
     int64_t Now() override;
-    int64_t QuietNow() override;
     void Sleep(int64_t microseconds) override;
     void WaitRetrace() override;
     void Pump() override;

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/backend.h"
+
 namespace platform {
 
 namespace {
 
-constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
 
 int64_t LocalTimeOfDayUs() {
     auto now = std::chrono::system_clock::now();

@@ -21,7 +21,6 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t MicrosecondsPerDay = 86400LL * 1000000;
 // The longest an idle program sleeps without an event: a safety net, as
 // input wakes it. Each wake looks over the whole screen for changes, so an
 // idle tab wakes once a second only.
