@@ -368,8 +368,7 @@ class PageTest(unittest.TestCase):
         # Ten computer players fight; a key ends the demonstration. Here every
         # shot is a lucky one, and its table drops the keys that came during
         # the shot: keys come until one is taken.
-        browser.open(self.server.url("index.html?D"))
-        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        self.load(browser, "?D")
         time.sleep(20)
         self.shoot(browser, "battle")
         for _ in range(100):
@@ -386,8 +385,7 @@ class PageTest(unittest.TestCase):
                         f"no lucky shot in the table: {names}")
         # After a reload the table is there, and the program reads it: what
         # it saves at its end is the same table.
-        browser.open(self.server.url("index.html"))
-        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        self.load(browser)
         self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)
         self.quit_game(browser)
         browser.wait_for("window.boomvale.exitCode === 0 && window.boomvale.stored >= 1 "

@@ -222,18 +222,12 @@ void SdlBackend::Close() {
 void SdlBackend::Shutdown() {
     Close();
     speaker_.Close();
-    if (displayGone_) {
-        // SDL's end would close the window and the connection: X calls.
-        if (speakerLog_) std::fclose(speakerLog_);
-        speakerLog_ = nullptr;
-        if (presentLog_) std::fclose(presentLog_);
-        presentLog_ = nullptr;
-        return;
-    }
     if (speakerLog_) std::fclose(speakerLog_);
     speakerLog_ = nullptr;
     if (presentLog_) std::fclose(presentLog_);
     presentLog_ = nullptr;
+    // SDL's end would close the window and the connection: X calls.
+    if (displayGone_) return;
     SDL_Quit();
 }
 

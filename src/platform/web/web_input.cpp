@@ -58,9 +58,8 @@ EMSCRIPTEN_KEEPALIVE void boomvale_pointer(int x, int y) { platform::MoveMouseTo
 EMSCRIPTEN_KEEPALIVE void boomvale_button(int bit, int down) {
     using namespace platform::web;
     int64_t now = NowUs();
-    int64_t dueUs;
     // A new press ends a click whose release is still held back.
-    if (down && ReleaseHeld(dueUs)) ApplyDueRelease(INT64_MAX);
+    if (down) ApplyDueRelease(INT64_MAX);
     if (!clicks.Change(bit, down != 0, now)) return;
     platform::SetMouseButton(bit, down != 0);
     buttonChanged = true;
