@@ -102,20 +102,15 @@ export function attachInput(screen, handlers = {}) {
   const pointerUp = (event) => pointerButton(event, false);
   const contextMenu = (event) => event.preventDefault();
 
-  window.addEventListener('keydown', keyDown);
-  window.addEventListener('keyup', keyUp);
-  canvas.addEventListener('pointermove', pointerMove);
-  canvas.addEventListener('pointerdown', pointerDown);
-  canvas.addEventListener('pointerup', pointerUp);
-  canvas.addEventListener('contextmenu', contextMenu);
+  const listeners = [
+    [window, 'keydown', keyDown], [window, 'keyup', keyUp],
+    [canvas, 'pointermove', pointerMove], [canvas, 'pointerdown', pointerDown],
+    [canvas, 'pointerup', pointerUp], [canvas, 'contextmenu', contextMenu],
+  ];
+  for (const [target, type, listener] of listeners) target.addEventListener(type, listener);
   return {
     detach() {
-      window.removeEventListener('keydown', keyDown);
-      window.removeEventListener('keyup', keyUp);
-      canvas.removeEventListener('pointermove', pointerMove);
-      canvas.removeEventListener('pointerdown', pointerDown);
-      canvas.removeEventListener('pointerup', pointerUp);
-      canvas.removeEventListener('contextmenu', contextMenu);
+      for (const [target, type, listener] of listeners) target.removeEventListener(type, listener);
     },
   };
 }

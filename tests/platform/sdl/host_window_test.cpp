@@ -23,9 +23,7 @@ TEST(HostedWindowTest, TheTitleCountsThePagesAndAPageGetsThePicture) {
     std::string folder = e2e::FreshTestFolder();
     e2e::RunOptions options;
     options.arguments = {"--host", "127.0.0.1:0"};
-    options.environment = {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""},
-                           {"SDL_VIDEODRIVER", ""},     {"SDL_AUDIODRIVER", "dummy"},
-                           {"ASAN_OPTIONS", "detect_leaks=0"}};
+    options.environment = desktoptest::WindowEnvironment(display);
     int pid = e2e::StartBoomvale(folder, options);
     ASSERT_FALSE(desktoptest::FindWindow(display, "BoomVale - hosting, 0 joined").empty());
     std::smatch link;

@@ -110,9 +110,7 @@ TEST(RealPointerTest, TheCursorStandsUnderThePointerAndKeepsPaceWithTheHand) {
             ASSERT_TRUE(display.Running());
             std::string folder = e2e::FreshTestFolder();
             e2e::RunOptions options;
-            options.environment = {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""},
-                                   {"SDL_VIDEODRIVER", ""},     {"SDL_AUDIODRIVER", "dummy"},
-                                   {"ASAN_OPTIONS", "detect_leaks=0"}};
+            options.environment = desktoptest::WindowEnvironment(display);
             for (const auto& [name, value] : c.settings) options.environment[name] = value;
             if (!held) options.environment["BOOMVALE_GRAB"] = "0";
             int pid = e2e::StartBoomvale(folder, options);

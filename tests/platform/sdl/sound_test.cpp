@@ -21,11 +21,7 @@
 namespace {
 
 using desktoptest::VirtualDisplay;
-
-std::map<std::string, std::string> WindowEnvironment(const VirtualDisplay& display) {
-    return {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
-            {"ASAN_OPTIONS", "detect_leaks=0"}};
-}
+using desktoptest::WindowEnvironment;
 
 int LineCount(const std::string& text) {
     int lines = 0;

@@ -175,4 +175,9 @@ bool WaitForLine(const std::string& path, const std::string& text) {
     return false;
 }
 
+std::map<std::string, std::string> WindowEnvironment(const VirtualDisplay& display) {
+    return {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+            {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+}
+
 }  // namespace desktoptest

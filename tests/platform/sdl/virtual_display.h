@@ -4,6 +4,7 @@
 // (as in CI), where its absence fails them.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace desktoptest {
@@ -42,6 +43,12 @@ std::string MissingTools(bool windowManager = false);
         }                                                                                   \
     } while (0)
 bool Required();
+
+// The environment of the game shown in `display`: no Wayland, SDL's own
+// choice of video driver, no sound (SDL_AUDIODRIVER=dummy, which a test of
+// the sound sets again), and no leak report (SDL and the X libraries keep
+// memory to the end).
+std::map<std::string, std::string> WindowEnvironment(const VirtualDisplay& display);
 
 // Runs a shell command with DISPLAY set; its standard output.
 std::string OnDisplay(const VirtualDisplay& display, const std::string& command);

@@ -21,10 +21,7 @@ int StartInWindow(const std::string& folder, const VirtualDisplay& display,
                   std::map<std::string, std::string> extra = {}, bool withoutPrivileges = false) {
     e2e::RunOptions options;
     options.withoutPrivileges = withoutPrivileges;
-    options.environment = {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""},
-                           {"SDL_VIDEODRIVER", ""},     {"SDL_AUDIODRIVER", "dummy"},
-                           // SDL and the X libraries keep memory to the end.
-                           {"ASAN_OPTIONS", "detect_leaks=0"}};
+    options.environment = desktoptest::WindowEnvironment(display);
     for (const auto& [name, value] : extra) options.environment[name] = value;
     return e2e::StartBoomvale(folder, options);
 }
