@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -208,8 +209,10 @@ private:
     }
 
     void OnWrite(beast::error_code ec, size_t bytes) {
-        if (ec) {
+        if (ec || closed_) {
             Shut();
+            // The message just written is no longer in use.
+            queue_.clear();
             return;
         }
         state_.bytesSent.fetch_add(bytes);
@@ -223,7 +226,9 @@ private:
     void Shut() {
         if (closed_) return;
         closed_ = true;
-        queue_.clear();
+        // The message at the front may be being written: it stays until
+        // that write ends (OnWrite), the rest goes now.
+        if (queue_.size() > 1) queue_.erase(std::next(queue_.begin()), queue_.end());
         queuedBytes_ = 0;
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ignored);
