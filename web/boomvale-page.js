@@ -1,8 +1,10 @@
 // The WebAssembly page: starts the program (boomvale.js, createBoomvale)
 // with the arguments of the page's address (?D, ?F25, ?M, combined with &),
-// gives it the canvas, the speaker and the input, the saved files from the
-// browser's storage, and shows the text screen with a button to play again
-// when it ends. The word `record` in the address (?record, ?D&record) is
+// gives it the canvas, the speaker and the input (touch controls included),
+// the saved files from the browser's storage (stored again whenever the tab
+// is hidden or left), and shows the text screen when it ends, with buttons
+// for the plain game and for the same address again. The controls block
+// holds the title, the sound's switch and loudness, and the legend. The word `record` in the address (?record, ?D&record) is
 // the page's, not the program's: the game is recorded, and the page offers
 // the recording as a file to save, during the game and at its end.
 // window.boomvale holds the parts, for tests.
@@ -24,6 +26,25 @@ export const RecordWord = 'record';
 // The program's arguments: the words of the address but the page's own.
 export function argumentsOf(search) {
   return wordsOf(search).filter((word) => word !== RecordWord);
+}
+
+// What the end offers: the plain game (when the address asked for more),
+// the same address again, and the words above them.
+export function endChoices(search) {
+  const words = argumentsOf(search);
+  const demonstration = words.some((word) => word.toUpperCase() === 'D');
+  const usage = words.includes('?');
+  const choices = { plain: wordsOf(search).length > 0, again: 'Play again', words: 'The game has ended.' };
+  if (demonstration) {
+    choices.again = 'Watch the demonstration again';
+    choices.words = 'The demonstration has ended.';
+  } else if (usage) {
+    choices.again = 'Show the options again';
+    choices.words = 'The page takes the options as words of its address: index.html?D, index.html?F25&M.';
+  } else if (words.length > 0) {
+    choices.again = `Play again with ${words.join(' ')}`;
+  }
+  return choices;
 }
 
 // Where the program writes the recording: the page's memory, not the
@@ -86,8 +107,13 @@ function ended(code) {
   input.detach();
   page.showGraphics(false);
   if (page.recording) offerRecording(document.getElementById('end-recording'), false);
+  const choices = endChoices(window.location.search);
+  document.getElementById('end-words').textContent = choices.words;
+  document.getElementById('play').hidden = !choices.plain;
+  document.getElementById('again').textContent = choices.again;
   endBox.hidden = false;
   document.getElementById('again').focus();
+  if (storage) storage.flush();
 }
 
 page.ended = ended;
@@ -110,10 +136,56 @@ const input = attachInput(screen, {
     wake();
   },
   onFullScreen: () => screen.toggleFullScreen(),
-  onGesture: () => speaker.start(),
+  onGesture: () => {
+    speaker.start();
+    showSoundHint();
+  },
 });
+page.input = input;
 
 document.getElementById('again').addEventListener('click', () => window.location.reload());
+document.getElementById('play').addEventListener('click', () => {
+  window.location.href = window.location.pathname;
+});
+
+// The sound's switch and loudness, kept for the next visit.
+const VolumeKey = 'boomvale-volume';
+const soundOn = document.getElementById('sound-on');
+const volume = document.getElementById('volume');
+const soundHint = document.getElementById('sound-hint');
+function remembered(key) {
+  try { return window.localStorage.getItem(key); } catch (e) { return null; }
+}
+function setSound() {
+  speaker.setVolume(soundOn.checked ? Number(volume.value) / 100 : 0);
+  try { window.localStorage.setItem(VolumeKey, soundOn.checked ? volume.value : `off:${volume.value}`); } catch (e) { /* blocked */ }
+}
+const savedVolume = remembered(VolumeKey);
+if (savedVolume !== null) {
+  soundOn.checked = !savedVolume.startsWith('off:');
+  volume.value = savedVolume.replace(/^off:/, '');
+}
+speaker.setVolume(soundOn.checked ? Number(volume.value) / 100 : 0);
+soundOn.addEventListener('change', setSound);
+volume.addEventListener('input', () => {
+  if (!soundOn.checked && Number(volume.value) > 0) soundOn.checked = true;
+  setSound();
+});
+// The hint stays until the audio runs.
+function showSoundHint() {
+  soundHint.hidden = speaker.state() === 'running';
+  if (speaker.context && !hintWatches) {
+    hintWatches = true;
+    speaker.context.addEventListener('statechange', showSoundHint);
+  }
+}
+let hintWatches = false;
+
+// The saved files go to storage whenever the tab may go away: hidden (a
+// phone may end a background tab unasked) or left (closed, reloaded).
+let storage = null;
+window.addEventListener('pagehide', () => { if (storage) storage.flush(); });
+document.addEventListener('visibilitychange', () => { if (document.hidden && storage) storage.flush(); });
 
 // The recording's bytes as they stand (null before the program made the
 // file); `soFar` first has the program write out what it gathered.
@@ -163,7 +235,7 @@ const settings = {
   arguments: argumentsOf(window.location.search),
   boomvale: page,
   // The stored files load while the program compiles.
-  preInit: [() => mountStorage(settings)],
+  preInit: [() => { storage = mountStorage(settings); }],
   preRun: [(m) => {
     if (page.recording) m.ENV.BOOMVALE_RECORD = RecordingPath;
     m.FS.init(null, (byte) => { if (byte !== null) terminal.write(byte); }, (byte) => {

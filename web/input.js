@@ -1,10 +1,11 @@
-// Keyboard and pointer input of a BoomVale page, shared by every page that
-// lets a player play (the WebAssembly page, and pages that mirror a game
-// from afar and send the input back).
+// Keyboard, pointer and touch input of a BoomVale page, shared by every page
+// that lets a player play (the WebAssembly page, and pages that mirror a
+// game from afar and send the input back).
 //
 // API:
 //   const input = attachInput(screen, handlers)
-//     screen: the object of createScreenCanvas (its canvas and toScreen).
+//     screen: the object of createScreenCanvas (its canvas, toScreen and
+//       controls block).
 //     handlers (each optional):
 //       onKey(code, key, modifiers, down)  KeyboardEvent.code and .key, the
 //                          modifier bits below, true on a press (repeats
@@ -12,14 +13,31 @@
 //       onPointer(x, y)    the pointer over pixel (x, y) of the 640 x 480 screen
 //       onButton(bit, down) bit 0 the left button, 1 the right
 //       onFullScreen()     Alt+Enter (not passed to onKey)
-//       onGesture()        a key press or a click of the player (starts the
-//                          audio; browsers allow it only then)
-//   input.detach()         removes the listeners
+//       onGesture()        a key press, a click or a tap of the player (starts
+//                          the audio; browsers allow it only then)
+//       touchControls      false: no touch controls (they are made in the
+//                          screen's controls block when it has one)
+//   input.detach()         removes the listeners (and the touch controls)
+//   input.releaseAll()     releases every key and button the page holds
+//   input.touch            the touch controls (touch-controls.js), or null
 //   Modifiers: Shift 1, Ctrl 2, Alt 4, AltGraph 8, NumLock 16, as the
 //   program's browser key table (platform/browser_keys.h) reads them.
 //   The keys the game uses (F1..F10, Tab, the arrows, Space, Backspace,
 //   Enter, Esc, the cursor block) do not scroll or leave the page; a right
-//   click opens no menu over the screen.
+//   click opens no menu over the screen; a tap on the screen is a left
+//   click where the finger is, and no pinch, scroll or double tap of the
+//   page reaches the game.
+//   Every key and button held is released (onKey(..., false),
+//   onButton(bit, false)) when the pointer is cancelled or its capture lost,
+//   when the window loses the focus and when the page is hidden: the game
+//   never keeps a button down that the player let go elsewhere.
+//
+// Each source of input (keyboard, pointer, touch controls) is a function
+// that adds its listeners and gives back a function removing them; all of
+// them press and release through one Presses object, which knows what is
+// held. A further source (a gamepad) is one more entry in `sources`.
+
+import { createTouchControls } from './touch-controls.js';
 
 export const ModShift = 1;
 export const ModCtrl = 2;
@@ -47,70 +65,186 @@ export function modifiersOf(event) {
   return bits;
 }
 
-export function attachInput(screen, handlers = {}) {
-  const canvas = screen.canvas;
-  function gesture() {
-    if (handlers.onGesture) handlers.onGesture();
+// The mouse button of a pointer event: 0 left, 1 right, -1 none the game has.
+export function buttonBitOf(event) {
+  if (event.button === 0) return 0;
+  if (event.button === 2) return 1;
+  return -1;
+}
+
+// What the page holds down, passed on to the handlers: a press of a key or
+// button already down is a repeat (keys) or nothing (buttons), a release of
+// one not down is nothing, and releaseAll lets go of everything.
+export class Presses {
+  constructor(handlers) {
+    this.handlers = handlers;
+    this.keys = new Map();  // code -> {key, modifiers}
+    this.buttons = new Set();
   }
 
+  key(code, key, modifiers, down) {
+    if (down) {
+      this.keys.set(code, { key, modifiers });
+    } else {
+      const held = this.keys.get(code);
+      if (!held) return;
+      this.keys.delete(code);
+      if (key === undefined) ({ key, modifiers } = held);
+    }
+    if (this.handlers.onKey) this.handlers.onKey(code, key, modifiers, down);
+  }
+
+  button(bit, down) {
+    if (down === this.buttons.has(bit)) return;
+    if (down) this.buttons.add(bit); else this.buttons.delete(bit);
+    if (this.handlers.onButton) this.handlers.onButton(bit, down);
+  }
+
+  holds(bit) {
+    return this.buttons.has(bit);
+  }
+
+  releaseButtons() {
+    for (const bit of [...this.buttons]) this.button(bit, false);
+  }
+
+  releaseAll() {
+    for (const code of [...this.keys.keys()]) this.key(code, undefined, 0, false);
+    this.releaseButtons();
+  }
+}
+
+// Whether a key event belongs to a text field of the page (which handles
+// its own keys) rather than to the game.
+function inPageField(event) {
+  const target = event.target;
+  return Boolean(target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT'));
+}
+
+// The keyboard: every key to the game, but Alt+Enter (full screen) and the
+// keys typed into the page's own fields.
+function keyboardSource(presses, handlers, gesture, onTyped) {
   function keyEvent(event, down) {
-    // Text typed into the page's own fields is theirs.
-    const target = event.target;
-    if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA')) return;
-    if (down) gesture();
-    const modifiers = modifiersOf(event);
+    if (inPageField(event)) return;
+    if (down) {
+      gesture();
+      onTyped();
+    }
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       if (down && !event.repeat && handlers.onFullScreen) handlers.onFullScreen();
       return;
     }
     if (GameKeyCodes.has(event.code)) event.preventDefault();
-    if (handlers.onKey) handlers.onKey(event.code, event.key, modifiers, down);
+    presses.key(event.code, event.key, modifiersOf(event), down);
   }
-  const keyDown = (event) => keyEvent(event, true);
-  const keyUp = (event) => keyEvent(event, false);
+  return listen([
+    [window, 'keydown', (event) => keyEvent(event, true)],
+    [window, 'keyup', (event) => keyEvent(event, false)],
+  ]);
+}
 
-  // Only a change of place is reported: the game may have put its cursor
-  // elsewhere since (a menu moves it), and a click where the pointer
-  // already was must not take it back.
+// The pointer over the canvas: mouse, pen or finger. Moves that stay on
+// one screen pixel are not reported, but a press always reports where it
+// is: the game may have moved its cursor since, and the click belongs
+// where the player pointed. Only the first finger counts: a second one is
+// a pinch, which is the browser's.
+function pointerSource(screen, presses, handlers, gesture) {
+  const canvas = screen.canvas;
   let lastX = -1;
   let lastY = -1;
-  function pointerMove(event) {
+  let pointerId = null;
+
+  function report(event, always) {
     if (!handlers.onPointer) return;
     const p = screen.toScreen(event.clientX, event.clientY);
-    if (p.x === lastX && p.y === lastY) return;
+    if (!always && p.x === lastX && p.y === lastY) return;
     lastX = p.x;
     lastY = p.y;
     handlers.onPointer(p.x, p.y);
   }
-  function pointerButton(event, down) {
-    const bit = event.button === 0 ? 0 : event.button === 2 ? 1 : -1;
-    if (bit < 0) return;
-    event.preventDefault();
-    if (down) {
-      gesture();
-      canvas.focus();
-      // The release counts even when it happens outside the canvas.
-      if (canvas.setPointerCapture) {
-        try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* synthetic events */ }
-      }
-    }
-    pointerMove(event);
-    if (handlers.onButton) handlers.onButton(bit, down);
+  function move(event) {
+    if (!event.isPrimary && event.pointerType === 'touch') return;
+    // A finger only drags while it touches; a mouse hovers.
+    if (event.pointerType === 'touch' && pointerId !== event.pointerId) return;
+    report(event, false);
   }
-  const pointerDown = (event) => pointerButton(event, true);
-  const pointerUp = (event) => pointerButton(event, false);
-  const contextMenu = (event) => event.preventDefault();
+  function down(event) {
+    const bit = buttonBitOf(event);
+    if (bit < 0 || (event.pointerType === 'touch' && !event.isPrimary)) return;
+    event.preventDefault();
+    gesture();
+    canvas.focus({ preventScroll: true });
+    pointerId = event.pointerId;
+    // The release counts even when it happens outside the canvas.
+    if (canvas.setPointerCapture) {
+      try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* synthetic events */ }
+    }
+    report(event, true);
+    presses.button(bit, true);
+  }
+  function up(event) {
+    const bit = buttonBitOf(event);
+    if (bit < 0 || (event.pointerType === 'touch' && event.pointerId !== pointerId)) return;
+    event.preventDefault();
+    // A touch counts as the player's gesture only when it ends.
+    gesture();
+    report(event, false);
+    presses.button(bit, false);
+    if (!presses.holds(0) && !presses.holds(1)) pointerId = null;
+  }
+  // The pointer went away without its release (a cancelled touch, a lost
+  // capture): its buttons do not stay held.
+  function lost(event) {
+    if (pointerId === null || event.pointerId !== pointerId) return;
+    pointerId = null;
+    presses.releaseButtons();
+  }
+  return listen([
+    [canvas, 'pointermove', move], [canvas, 'pointerdown', down], [canvas, 'pointerup', up],
+    [canvas, 'pointercancel', lost], [canvas, 'lostpointercapture', lost],
+    [canvas, 'contextmenu', (event) => event.preventDefault()],
+    // A double tap or a long press selects nothing and zooms nothing.
+    [canvas, 'dblclick', (event) => event.preventDefault()],
+  ]);
+}
 
-  const listeners = [
-    [window, 'keydown', keyDown], [window, 'keyup', keyUp],
-    [canvas, 'pointermove', pointerMove], [canvas, 'pointerdown', pointerDown],
-    [canvas, 'pointerup', pointerUp], [canvas, 'contextmenu', contextMenu],
+// Adds [target, type, listener] entries; the function that removes them.
+function listen(entries) {
+  for (const [target, type, listener] of entries) target.addEventListener(type, listener, { passive: false });
+  return () => {
+    for (const [target, type, listener] of entries) target.removeEventListener(type, listener);
+  };
+}
+
+export function attachInput(screen, handlers = {}) {
+  const presses = new Presses(handlers);
+  const gesture = () => { if (handlers.onGesture) handlers.onGesture(); };
+  let touch = null;
+  if (handlers.touchControls !== false && screen.controls) {
+    touch = createTouchControls(screen.controls, { presses, gesture, onChange: () => screen.fit() });
+  }
+  const sources = [
+    keyboardSource(presses, handlers, gesture, () => { if (touch) touch.keyboardUsed(); }),
+    pointerSource(screen, presses, handlers, gesture),
   ];
-  for (const [target, type, listener] of listeners) target.addEventListener(type, listener);
+  if (touch) {
+    sources.push(listen([[screen.canvas, 'pointerdown', (event) => {
+      if (event.pointerType === 'touch') touch.touchUsed();
+    }]]));
+  }
+  const releaseAll = () => presses.releaseAll();
+  sources.push(listen([
+    [window, 'blur', releaseAll],
+    [document, 'visibilitychange', () => { if (document.hidden) releaseAll(); }],
+  ]));
   return {
     detach() {
-      for (const [target, type, listener] of listeners) target.removeEventListener(type, listener);
+      releaseAll();
+      for (const remove of sources.splice(0)) remove();
+      if (touch) touch.remove();
     },
+    releaseAll,
+    touch,
   };
 }

@@ -11,13 +11,17 @@
 //                          and clicks (browsers let a page sound only after
 //                          one; it does nothing once the audio runs). Until
 //                          then the speaker is silent.
+//   speaker.setVolume(level) the loudness, 0 (silent) to 1 (full; 0.5 at first)
+//   speaker.volume()       the loudness set
 //   speaker.state()        'none' before start, else the AudioContext's state
 //   speaker.frequency()    the oscillator's frequency now (0 before start)
 //   speaker.lastTone()     {hz, atMs} of the last on() (null before one)
 //   speaker.context, speaker.oscillator  for tests (null before start)
 
-// The square wave is loud: a tenth of full scale.
-const Volume = 0.1;
+// The square wave is loud: at full loudness a fifth of full scale, at the
+// first loudness a tenth.
+const LoudestGain = 0.2;
+export const FirstVolume = 0.5;
 // Events are scheduled this far ahead, so that a tone and its end that the
 // program asked for in one go keep their length.
 const LeadSeconds = 0.03;
@@ -29,6 +33,7 @@ export function createSpeaker() {
   let lastScheduled = 0;
   let last = null;
   let sounding = 0;  // the frequency asked for last, 0 for silence
+  let level = FirstVolume;
 
   // The audio time at which an event of the page's clock takes place.
   function audioTime(atMs) {
@@ -43,7 +48,7 @@ export function createSpeaker() {
     const t = audioTime(atMs);
     if (hz > 0) {
       oscillator.frequency.setValueAtTime(hz, t);
-      gain.gain.setValueAtTime(Volume, t);
+      gain.gain.setValueAtTime(LoudestGain * level, t);
     } else {
       gain.gain.setValueAtTime(0, t);
     }
@@ -82,6 +87,12 @@ export function createSpeaker() {
       schedule(0, atMs);
     },
     start,
+    setVolume(newLevel) {
+      level = Math.min(1, Math.max(0, Number(newLevel) || 0));
+      // A tone that sounds now changes its loudness at once.
+      if (gain && sounding > 0) gain.gain.setValueAtTime(LoudestGain * level, context.currentTime);
+    },
+    volume: () => level,
     state: () => (context ? context.state : 'none'),
     frequency: () => (oscillator ? oscillator.frequency.value : 0),
     lastTone: () => last,

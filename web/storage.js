@@ -2,9 +2,12 @@
 // IndexedDB through Emscripten's IDBFS, so the settings and the lucky shots
 // survive a reload.
 //
-// mountStorage(Module) (from the module's preInit or preRun): mounts IDBFS
-//   as the program's current folder and loads the stored files before the
-//   program starts.
+// const storage = mountStorage(Module) (from the module's preInit or
+//   preRun): mounts IDBFS as the program's current folder and loads the
+//   stored files before the program starts.
+// storage.flush(): stores each game file whose bytes differ from those last
+//   stored (the page calls it when it is hidden or left, so that nothing
+//   the program wrote is lost with the tab).
 // After every save (the game writes a temporary file and renames it over
 // the target) that one file is stored, whole, in one IndexedDB transaction,
 // under a lock all tabs of the page share: two tabs never mix their writes,
@@ -30,11 +33,20 @@ export function mountStorage(Module) {
   FS.mount(IDBFS, {}, Folder);
   FS.chdir(Folder);
   Module.addRunDependency('boomvale-files');
+  // The bytes of each file as loaded or last handed to store, to see what changed.
+  const storedBytes = new Map();
+  function bytesOf(path) {
+    try { return FS.readFile(path); } catch (error) { return null; }
+  }
+
   const pending = [];
   let loaded = false;
   FS.syncfs(true, (error) => {
     if (error) console.warn('BoomVale: the saved files could not be loaded', error);
     loaded = true;
+    // What was loaded is what is stored: a flush does not store it again
+    // over what another tab stored meanwhile.
+    for (const name of GameFiles) storedBytes.set(`${Folder}/${name}`, bytesOf(`${Folder}/${name}`));
     Module.removeRunDependency('boomvale-files');
     pending.splice(0).forEach(store);
   });
@@ -56,7 +68,8 @@ export function mountStorage(Module) {
   }
 
   function store(path) {
-    if (!loaded) { pending.push(path); return; }
+    if (!loaded) { if (!pending.includes(path)) pending.push(path); return; }
+    storedBytes.set(path, bytesOf(path));
     Module.boomvale.storing = (Module.boomvale.storing || 0) + 1;
     const finish = (error) => {
       if (error) console.warn('BoomVale: could not store', path, error);
@@ -78,5 +91,20 @@ export function mountStorage(Module) {
     rename(oldPath, newPath);
     const target = FS.lookupPath(newPath).path;
     if (GameFiles.some((name) => target === `${Folder}/${name}`)) store(target);
+  };
+
+  function sameBytes(a, b) {
+    if (!a || !b || a.length !== b.length) return a === b;
+    return a.every((byte, i) => byte === b[i]);
+  }
+
+  return {
+    flush() {
+      for (const name of GameFiles) {
+        const path = `${Folder}/${name}`;
+        const bytes = bytesOf(path);
+        if (bytes && !sameBytes(bytes, storedBytes.get(path))) store(path);
+      }
+    },
   };
 }

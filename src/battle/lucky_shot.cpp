@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/file_access.h"
 #include "core/rounding.h"
+#include "core/score_file.h"
 #include "core/state.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
@@ -86,6 +88,17 @@ void RevealName(uint8_t p, int k) {
     RampColour(p);
 }
 
+// The table goes to its file the moment it changes, so that a shot is
+// never lost with a closed tab, a power cut or a crash before the end. A
+// device error here leaves the game running: the end of the program saves
+// again and reports it then.
+void SaveNewTable() {
+    try {
+        SaveScoreTable();
+    } catch (const FileDeviceError&) {
+    }
+}
+
 }  // namespace
 
 int LuckyShotPlace(int32_t s) {
@@ -101,9 +114,10 @@ void EnterLuckyShot(int p, int32_t s) {
     if (k > TableSize) return;  // beats no entry: nothing to show
     for (int j = TableSize; j > k; --j) ScoreTable[j] = ScoreTable[j - 1];
     const std::string& name = Players[shooter].Name;
+    ScoreTable[k] = {name, s};
+    SaveNewTable();
     // Blanks first, so the table shows an empty place for the name to appear.
     ScoreTable[k].Name = std::string(name.size(), ' ');
-    ScoreTable[k].Score = s;
     try {
         RevealName(shooter, k);
     } catch (const platform::QuitRequested&) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,14 +95,17 @@ inline Landing ForeseeLanding(uint8_t p) {
 
 // A speaker log in a folder of the running test's own, so tests run in
 // parallel processes never share one.
-inline std::string FreshSpeakerLog() {
+// A fresh folder named after the running test, with `prefix`.
+inline std::string FreshTestFolder(const std::string& prefix) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("firing-") + test->test_suite_name() + "-" + test->name();
+    std::string name = prefix + test->test_suite_name() + "-" + test->name();
     for (char& c : name) {
         if (c == '/') c = '-';
     }
-    return testsupport::FreshFolder(name) + "/speaker.log";
+    return testsupport::FreshFolder(name);
 }
+
+inline std::string FreshSpeakerLog() { return FreshTestFolder("firing-") + "/speaker.log"; }
 
 // Headless devices with the battle's colours, sound off, two players in turn
 // order 1, 2, flat ground at row 400 and the white bottom line.
@@ -120,7 +124,16 @@ inline void StartFiringField(const std::string& speakerLog = "") {
 
 }  // namespace firingtest
 
+// Each test in a folder of its own: a lucky shot writes the score file.
 class FiringTest : public ::testing::Test {
 protected:
-    void SetUp() override { firingtest::StartFiringField(); }
+    void SetUp() override {
+        oldFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(firingtest::FreshTestFolder("files-"));
+        firingtest::StartFiringField();
+    }
+    void TearDown() override { std::filesystem::current_path(oldFolder_); }
+
+private:
+    std::filesystem::path oldFolder_;
 };

@@ -2,12 +2,16 @@
 // entries below it, the name revealed by the colour ramps, and the wait.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "battle/lucky_shot.h"
+#include "core/score_file.h"
 #include "core/state.h"
 #include "firing_fixture.h"
 #include "platform/devices.h"
@@ -276,5 +280,47 @@ TEST_P(ClosedDuringHighlightTest, TheShotIsKeptWithItsName) {
 
 // Before the name is written, just after, and in the last ramp.
 INSTANTIATE_TEST_SUITE_P(Retraces, ClosedDuringHighlightTest, ::testing::Values(1, 2, 60));
+
+// Reads the score file at the first retrace of the highlight.
+class FileAtFirstFrame : public testsupport::ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    void WaitRetrace() override {
+        if (!seen) {
+            seen = true;
+            std::ifstream in(ScoreFileName, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ForwardingBackend::WaitRetrace();
+    }
+    bool seen = false;
+    std::string bytes;
+};
+
+// The table reaches its file as the shot enters it, before the highlight
+// and long before the program ends, with the name whole; a file that could
+// not be read at start is left alone.
+TEST_F(EnterLuckyShotTest, TheScoreFileHoldsTheShotAsItEntersTheTable) {
+    struct Case {
+        uint8_t kept;
+        bool written;
+    };
+    for (Case c : {Case{0, true}, Case{1, false}}) {
+        std::filesystem::remove(ScoreFileName);
+        ScoreFileKept = c.kept;
+        std::string error;
+        auto backend = std::make_unique<FileAtFirstFrame>(platform::MakeHeadlessBackend({}, error));
+        FileAtFirstFrame* watch = backend.get();
+        platform::InstallBackend(std::move(backend));
+        EnterLuckyShot(3, 40000);
+        ASSERT_TRUE(watch->seen);
+        EXPECT_EQ(std::filesystem::exists(ScoreFileName), c.written) << int{c.kept};
+        if (!c.written) continue;
+        ASSERT_EQ(watch->bytes.size(), 200u);
+        std::string expected = std::string(1, '\x08') + "Lucky Me" + std::string(7, '\0') + "\x40\x9c\x00\x00";
+        EXPECT_EQ(watch->bytes.substr(0, 20), expected);
+        EXPECT_EQ(watch->bytes.substr(20, 7), std::string("\x06Tank 1"));
+    }
+}
 
 }  // namespace

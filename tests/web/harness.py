@@ -10,16 +10,26 @@ Used by the tests of this folder, and by any page test beside them:
 
 ServedFolder(folder)      serves a folder on 127.0.0.1 (a free port) from a
                           thread; .url(path) gives an address in it.
-Browser(width, height, profile=None) starts headless Chromium (Debian's
-                          chromium and chromium-driver) with a window of
-                          that size; a profile folder keeps the page's
-                          storage across two Browser objects.
+Browser(width, height, profile=None, phone=False) starts headless Chromium
+                          (Debian's chromium and chromium-driver) with a
+                          window of that size; a profile folder keeps the
+                          page's storage across two Browser objects. A
+                          phone is Chromium's mobile emulation: a viewport
+                          of exactly that size, three device pixels to a
+                          CSS pixel, touch instead of a mouse.
   .driver                 the Selenium WebDriver
   .open(url), .js(code, *args), .js_async(code, *args)
   .wait_for(expression, timeout)   until the JavaScript expression is true
   .canvas_rgba(selector)  the canvas's pixels, RGBA bytes
   .click_screen(x, y, button, hold)  a click on pixel (x, y) of the game's
                           screen, through the canvas's scale
+  .touch(x, y, hold)      a finger on the page's point (x, y) (client
+                          coordinates) for `hold` seconds (DevTools' touch
+                          events, which the page sees as touch pointers)
+  .tap_screen(x, y, hold) a touch on pixel (x, y) of the game's screen
+  .tap(selector, hold)    a touch in the middle of the page's element
+  .viewport_share(selector) the share of the viewport the element covers,
+                          and how many of its pixels lie outside it
   .keys(*keys)            key presses sent to the page (Selenium Keys)
   .chord(modifier, key)   a key pressed with a modifier held (Alt+Enter)
   .console_errors()       the page's console messages of level SEVERE
@@ -80,7 +90,7 @@ class ServedFolder:
 class Browser:
     """Headless Chromium under Selenium."""
 
-    def __init__(self, width=1000, height=800, profile=None):
+    def __init__(self, width=1000, height=800, profile=None, phone=False):
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
@@ -93,6 +103,11 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.set_script_timeout(60)
+        if phone:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
+                "enabled": True, "maxTouchPoints": 5})
 
     def __enter__(self):
         return self
@@ -154,6 +169,35 @@ class Browser:
             actions.pointer_action.pause(hold)
         actions.pointer_action.pointer_up(which)
         actions.perform()
+
+    def touch(self, x, y, hold=0.1):
+        point = [{"x": x, "y": y}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        if hold:
+            time.sleep(hold)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def element_box(self, selector):
+        return self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];", selector)
+
+    def tap_screen(self, x, y, hold=0.1, selector="canvas.boomvale-screen"):
+        left, top, width, height = self.element_box(selector)
+        self.touch(left + (x + 0.5) * width / ScreenWidth, top + (y + 0.5) * height / ScreenHeight, hold)
+
+    def tap(self, selector, hold=0.1):
+        left, top, width, height = self.element_box(selector)
+        self.touch(left + width / 2, top + height / 2, hold)
+
+    def viewport_share(self, selector="canvas.boomvale-screen"):
+        """(share of the viewport's area the element covers, its pixels
+        outside the viewport)."""
+        left, top, width, height = self.element_box(selector)
+        view_width, view_height = self.js("return [window.innerWidth, window.innerHeight];")
+        inside_width = max(0.0, min(left + width, view_width) - max(left, 0.0))
+        inside_height = max(0.0, min(top + height, view_height) - max(top, 0.0))
+        inside = inside_width * inside_height
+        return inside / (view_width * view_height), round(width * height - inside)
 
     def keys(self, *keys):
         chain = ActionChains(self.driver)
