@@ -1,6 +1,7 @@
 // BoomVale: picks the backend (a real window, or headless for tests and
 // scripted runs), wraps it for hosting and for recording when asked, or
 // replays a recording, and hands over to the program's frame.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,32 +20,63 @@
 
 namespace {
 
-// Takes `--host`, `--host ADDRESS:PORT` and `--host=ADDRESS:PORT` off the
-// arguments, so that the program never sees them. A following argument is
-// taken as the address only when it holds a colon: `--host D` hosts a
-// demonstration. After a lone `--` every argument is the game's. False with a message when the address cannot be read.
-bool TakeHostArgument(std::vector<char*>& arguments, bool& host,
-                      platform::host::HostOptions& options, std::string& error) {
+// An argument after `--host` is its address when it can only be one: it
+// holds a colon, or starts with a digit or a bracket (none of the game's
+// switches does), so `--host D` hosts a demonstration.
+bool LooksLikeAddress(const char* argument) {
+    return argument && (std::strchr(argument, ':') || std::isdigit(static_cast<unsigned char>(argument[0])) ||
+                        argument[0] == '[');
+}
+
+// The value of `--NAME VALUE` or `--NAME=VALUE` at arguments[i] (i moves past
+// a separate value); false when arguments[i] is not that option.
+bool TakeOptionValue(const std::vector<char*>& arguments, size_t& i, const std::string& name,
+                     std::string& value, bool valueMayFollow) {
+    std::string argument = arguments[i] ? arguments[i] : "";
+    std::string option = "--" + name;
+    if (argument.rfind(option + "=", 0) == 0) {
+        value = argument.substr(option.size() + 1);
+        return true;
+    }
+    if (argument != option) return false;
+    value.clear();
+    if (i + 1 < arguments.size() && valueMayFollow) value = arguments[++i];
+    return true;
+}
+
+// Takes `--host [ADDRESS]`, `--host=ADDRESS` and `--host-origin ORIGIN`
+// off the arguments, so that the program never sees them. After a lone `--`
+// every argument is the game's. False with a message when a value cannot
+// be read.
+bool TakeHostArguments(std::vector<char*>& arguments, bool& host,
+                       platform::host::HostOptions& options, std::string& error) {
     std::vector<char*> kept;
     bool optionsEnded = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string argument = arguments[i] ? arguments[i] : "";
-        if (i == 0 || optionsEnded || (argument != "--host" && argument.rfind("--host=", 0) != 0)) {
-            // A lone -- ends the long options: what follows is the game's.
-            if (i > 0 && argument == "--") optionsEnded = true;
+        std::string value;
+        if (i == 0 || optionsEnded) {
             kept.push_back(arguments[i]);
-            continue;
+        } else if (TakeOptionValue(arguments, i, "host", value,
+                                   i + 1 < arguments.size() && LooksLikeAddress(arguments[i + 1]))) {
+            host = true;
+            if (!value.empty() && !platform::host::ParseHostAddress(value, options, error)) {
+                error = "--host: " + error;
+                return false;
+            }
+        } else if (TakeOptionValue(arguments, i, "host-origin", value, true)) {
+            if (!platform::host::AddAcceptedOrigin(value, options, error)) {
+                error = "--host-origin: " + error;
+                return false;
+            }
+        } else {
+            // A lone -- ends the long options: what follows is the game's.
+            if (std::string(arguments[i] ? arguments[i] : "") == "--") optionsEnded = true;
+            kept.push_back(arguments[i]);
         }
-        host = true;
-        std::string address;
-        if (argument.size() > 6) {
-            address = argument.substr(7);
-        } else if (i + 1 < arguments.size() && arguments[i + 1] &&
-                   std::strchr(arguments[i + 1], ':')) {
-            address = arguments[++i];
-        }
-        if (!address.empty() && !platform::host::ParseHostAddress(address, options, error))
-            return false;
+    }
+    if (!options.acceptedOrigins.empty() && !host) {
+        error = "--host-origin: only with --host";
+        return false;
     }
     arguments = kept;
     return true;
@@ -64,8 +96,8 @@ int main(int argc, char** argv) {
     bool host = false;
     platform::host::HostOptions hostOptions;
     std::string error;
-    if (!TakeHostArgument(arguments, host, hostOptions, error)) {
-        std::fprintf(stderr, "boomvale: --host: %s\n", error.c_str());
+    if (!TakeHostArguments(arguments, host, hostOptions, error)) {
+        std::fprintf(stderr, "boomvale: %s\n", error.c_str());
         return 2;
     }
     platform::SetCommandLine(static_cast<int>(arguments.size()), arguments.data());

@@ -19,6 +19,7 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "screens/title_notice.h"
+#include "toolkit/awaited.h"
 #include "toolkit/graphics.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
@@ -125,6 +126,7 @@ void SetUpBattle(BattleTurn& turn) {
 }
 
 void PlayTurnPass(BattleTurn& turn) {
+    AwaitPlayer(Players[turn.ActivePlayer].Human ? turn.ActivePlayer : 0);
     turn.PassKey = ReadPassKey();
     StepClickRepeat(turn);
     if (DemoMode) {
@@ -151,5 +153,6 @@ void RunBattle() {
         PlayTurnPass(turn);
         if (!BattleIsOver(turn) && NothingHappened(turn)) platform::WaitForInput();
     } while (!BattleIsOver(turn));
+    AwaitPlayer(0);
     PayOutGame();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -81,6 +82,22 @@ void WaitForInput();
 // of its script close the window at a poll. Kept with the input state.
 void SetUnattended(bool unattended);
 bool Unattended();
+
+// One player of the match, for the pages of a hosted game.
+struct PlayerSeat {
+    std::string name;  // code page 437
+    bool human = false;
+    bool operator==(const PlayerSeat&) const = default;
+};
+// Whom the program waits for: player 1..10 (a human whose turn it is in a
+// battle or in the shop), or 0 for anybody (menus, questions, the screens
+// between games); `players` are the match's players in order. A host then
+// hears only the page seated as that player; other backends ignore it.
+// Kept with the input state.
+void SetAwaitedPlayer(int player, const std::vector<PlayerSeat>& players);
+// The last player set (0: anybody) and the match's players.
+int AwaitedPlayer();
+const std::vector<PlayerSeat>& MatchPlayers();
 
 // PC speaker: a square wave; frequencies below 19 Hz are silence.
 // Sounds hz until the next change.

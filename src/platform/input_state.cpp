@@ -35,6 +35,8 @@ std::atomic<bool> quitRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 bool quitThrown = false;
 bool unattended = false;
+int awaitedPlayer = 0;
+std::vector<PlayerSeat> matchPlayers;
 // Latched quits (see SetQuitLatched): what the program has been let see.
 bool quitLatched = false;
 bool quitLetThrough = false;
@@ -95,6 +97,15 @@ bool QuitWasRequested() { return QuitVisible(); }
 void SetUnattended(bool value) { unattended = value; }
 
 bool Unattended() { return unattended; }
+
+void SetAwaitedPlayer(int player, const std::vector<PlayerSeat>& players) {
+    awaitedPlayer = player;
+    matchPlayers = players;
+}
+
+int AwaitedPlayer() { return awaitedPlayer; }
+
+const std::vector<PlayerSeat>& MatchPlayers() { return matchPlayers; }
 
 namespace input {
 
@@ -178,6 +189,8 @@ void ResetInput() {
     quitRequested.store(false);
     quitThrown = false;
     unattended = false;
+    awaitedPlayer = 0;
+    matchPlayers.clear();
     quitLatched = false;
     quitLetThrough = false;
     deviceInputIgnored = false;

@@ -6,6 +6,7 @@
 #include "screens/rankings.h"
 #include "screens/setup_options.h"
 #include "screens/shop.h"
+#include "toolkit/awaited.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ void PlayGame() {
 }  // namespace
 
 void PlayMatchGames() {
+    // The names page is over: the pages of a hosted game learn the players.
+    AwaitPlayer(0);
     // An int counter: a file may ask for 255 games, and a byte would wrap to
     // 0 after the last and never end the match.
     for (int game = 1; game <= GamesPerMatch && !QuitMatch; ++game) {

@@ -8,6 +8,7 @@
 #include "platform/devices.h"
 #include "platform/screen.h"
 #include "screens/screen_text.h"
+#include "toolkit/awaited.h"
 #include "toolkit/menu.h"
 #include "toolkit/mouse.h"
 #include "toolkit/panels.h"
@@ -30,6 +31,7 @@ constexpr uint8_t AnswerNo = 2;
 }  // namespace
 
 bool AskNewMatch() {
+    AwaitPlayer(0);
     // The demonstration plays match after match.
     if (DemoMode) return true;
     DrawMenu(NewMatchMenu);
@@ -48,6 +50,8 @@ bool AskNewMatch() {
 }
 
 bool AskQuitGame() {
+    // Anybody may answer the question, as at the one PC.
+    AwaitPlayer(0);
     MouseCursor(CursorHide);
     ClearTopBar();
     DrawBevel(10, 6, 390, 52, true);

@@ -7,6 +7,7 @@
 #include "screens/shop_lists.h"
 #include "screens/shop_pass.h"
 #include "screens/shop_screen.h"
+#include "toolkit/awaited.h"
 #include "toolkit/sound.h"
 #include "toolkit/timing.h"
 
@@ -69,4 +70,5 @@ void ShopForPlayer(int p) {
 void RunShop() {
     if (AnyHumanCanShop()) DrawShopScreen();
     for (int p = 1; p <= PlayerCount; ++p) ShopForPlayer(p);
+    AwaitPlayer(0);
 }

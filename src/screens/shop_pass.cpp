@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "screens/shop_lists.h"
 #include "screens/shop_screen.h"
+#include "toolkit/awaited.h"
 #include "toolkit/graphics.h"
 #include "toolkit/hot_zones.h"
 #include "toolkit/keyboard.h"
@@ -129,6 +130,7 @@ uint8_t ShopRowUnderCursor() {
 }
 
 void RunShopPass(int p) {
+    AwaitPlayer(p);
     DrawShopPlayer(p);
     if (!MouseDisabled) {
         MouseFullRange();

@@ -55,7 +55,7 @@ TEST(HostRunTest, AHeadlessHostServesItsScreenTakesKeysOutlivesItsScriptAndEndsO
     // The script is used up; the game waits on its setup screen for the pages.
     testsupport::PageClient page;
     int status;
-    ASSERT_TRUE(page.Join(port, "/socket?join=" + token, status)) << status;
+    ASSERT_TRUE(page.Join(port, token, status)) << status;
     testsupport::RemotePicture picture;
     std::string message;
     int width, height;
@@ -75,7 +75,7 @@ TEST(HostRunTest, AHeadlessHostServesItsScreenTakesKeysOutlivesItsScriptAndEndsO
     kill(pid, SIGTERM);
     e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("the host refused 1 request(s) without the join link"), std::string::npos)
+    EXPECT_NE(run.err.find("the host refused 1 connection(s): 1 without the join link"), std::string::npos)
         << run.err;
     EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u) << "the lucky shots are saved";
 }
@@ -92,6 +92,10 @@ TEST(HostRunTest, TheHostSwitchNeverReachesTheGameAndABadAddressStopsTheStart) {
         {{"--host=::1:80"}, 2, "in brackets"},
         {{"--host", "example.org:80"}, 1, "is no IP address"},
         {{"--host", "192.0.2.1:80"}, 1, "cannot listen"},
+        // The address alone, after a space, is the host's too.
+        {{"--host", "192.0.2.1"}, 1, "cannot listen on 192.0.2.1:6464"},
+        {{"--host", "--host-origin", "ftp://example.org"}, 2, "is no origin"},
+        {{"--host-origin=https://example.org"}, 2, "only with --host"},
     };
     for (const Case& c : cases) {
         std::string folder = e2e::FreshTestFolder();

@@ -13,6 +13,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "platform/host/host_protocol.h"
+
 namespace testsupport {
 
 namespace beast = boost::beast;
@@ -30,7 +32,8 @@ PageClient::PageClient() : state_(std::make_unique<State>()) {}
 
 PageClient::~PageClient() { Drop(); }
 
-bool PageClient::Join(uint16_t port, const std::string& target, int& status, int receiveBuffer) {
+bool PageClient::Open(uint16_t port, int& status, const std::string& origin, int receiveBuffer,
+                      const std::string& target) {
     status = 0;
     auto& stream = beast::get_lowest_layer(state_->ws);
     beast::error_code ec;
@@ -42,6 +45,10 @@ bool PageClient::Join(uint16_t port, const std::string& target, int& status, int
     stream.socket().connect(endpoint, ec);
     if (ec) return false;
     state_->ws.read_message_max(64 << 20);
+    std::string sentOrigin = origin == "own" ? "http://127.0.0.1:" + std::to_string(port) : origin;
+    state_->ws.set_option(websocket::stream_base::decorator([sentOrigin](websocket::request_type& request) {
+        if (!sentOrigin.empty()) request.set(http::field::origin, sentOrigin);
+    }));
     websocket::response_type response;
     bool done = false;
     state_->ws.async_handshake(response, "127.0.0.1:" + std::to_string(port), target,
@@ -55,6 +62,13 @@ bool PageClient::Join(uint16_t port, const std::string& target, int& status, int
     stream.expires_never();
     return done && !ec;
 }
+
+bool PageClient::Join(uint16_t port, const std::string& token, int& status, int receiveBuffer,
+                      const std::string& name, int seat, const std::string& key) {
+    return Open(port, status, "own", receiveBuffer) && Send(JoinMessage(token, name, seat, key));
+}
+
+int PageClient::CloseCode() const { return static_cast<int>(state_->ws.reason().code); }
 
 bool PageClient::Read(std::string& message, int timeoutMs) {
     beast::flat_buffer buffer;
@@ -88,6 +102,20 @@ bool PageClient::Send(const std::string& bytes, bool binary) {
     return done && !ec;
 }
 
+bool PageClient::Ping() {
+    beast::error_code ec;
+    bool done = false;
+    beast::get_lowest_layer(state_->ws).expires_after(std::chrono::seconds(10));
+    state_->ws.async_ping({}, [&](beast::error_code result) {
+        ec = result;
+        done = true;
+    });
+    state_->io.restart();
+    state_->io.run();
+    beast::get_lowest_layer(state_->ws).expires_never();
+    return done && !ec;
+}
+
 bool PageClient::SendRaw(const std::string& bytes) {
     beast::error_code ec;
     net::write(beast::get_lowest_layer(state_->ws).socket(), net::buffer(bytes), ec);
@@ -103,22 +131,85 @@ void PageClient::Shutdown() {
     ::shutdown(beast::get_lowest_layer(state_->ws).socket().native_handle(), SHUT_RDWR);
 }
 
-int HttpGet(uint16_t port, const std::string& target, const std::string& headers, std::string* body) {
+std::string JoinMessage(const std::string& token, const std::string& name, int seat, const std::string& key) {
+    std::string message = "J";
+    message += static_cast<char>(platform::host::ProtocolVersion);
+    platform::host::AppendShortString(message, token);
+    platform::host::AppendShortString(message, key);
+    platform::host::AppendShortString(message, name);
+    message += static_cast<char>(seat);
+    return message;
+}
+
+namespace {
+
+// Sends `request` on a new connection and reads one response; its status,
+// 0 without an answer.
+int Exchange(uint16_t port, const std::string& request, http::response<http::string_body>& response) {
     net::io_context io;
     tcp::socket socket(io);
     beast::error_code ec;
     socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
     if (ec) return 0;
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                          "\r\n" + headers + "Connection: close\r\n\r\n";
     net::write(socket, net::buffer(request), ec);
     if (ec) return 0;
     beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(socket, buffer, response, ec);
+    http::response_parser<http::string_body> parser;
+    parser.body_limit(1 << 20);
+    http::read(socket, buffer, parser, ec);
     if (ec) return 0;
-    if (body) *body = response.body();
+    response = parser.release();
     return static_cast<int>(response.result_int());
+}
+
+std::string GetRequest(uint16_t port, const std::string& target, const std::string& headers) {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" + headers +
+           "Connection: close\r\n\r\n";
+}
+
+}  // namespace
+
+bool HttpClosesAfter(uint16_t port, const std::string& request, int& status) {
+    status = 0;
+    net::io_context io;
+    beast::tcp_stream stream(io);
+    beast::error_code ec;
+    stream.socket().connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+    if (ec) return false;
+    net::write(stream.socket(), net::buffer(request), ec);
+    if (ec) return false;
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream.socket(), buffer, response, ec);
+    if (ec) return false;
+    status = static_cast<int>(response.result_int());
+    // The end of the stream, not the deadline, must end this read.
+    char byte;
+    bool ended = false;
+    stream.expires_after(std::chrono::seconds(5));
+    stream.async_read_some(net::buffer(&byte, 1), [&](beast::error_code result, size_t) {
+        ended = result == net::error::eof || result == net::error::connection_reset;
+    });
+    io.run();
+    return ended;
+}
+
+int HttpRaw(uint16_t port, const std::string& request) {
+    http::response<http::string_body> response;
+    return Exchange(port, request, response);
+}
+
+int HttpGet(uint16_t port, const std::string& target, const std::string& headers, std::string* body,
+            std::string* responseHeaders) {
+    http::response<http::string_body> response;
+    int status = Exchange(port, GetRequest(port, target, headers), response);
+    if (body) *body = response.body();
+    if (responseHeaders) {
+        responseHeaders->clear();
+        for (const auto& field : response)
+            *responseHeaders += std::string(field.name_string()) + ": " + std::string(field.value()) + "\r\n";
+    }
+    return status;
 }
 
 }  // namespace testsupport

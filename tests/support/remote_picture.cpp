@@ -25,6 +25,15 @@ struct Reader {
     }
     unsigned U16() { return U8() | U8() << 8; }
     uint32_t U32() { return U16() | static_cast<uint32_t>(U16()) << 16; }
+    std::string ShortString() {
+        size_t length = U8();
+        if (!good || bytes.size() - at < length) {
+            good = false;
+            return {};
+        }
+        at += length;
+        return bytes.substr(at - length, length);
+    }
 };
 
 }  // namespace
@@ -34,8 +43,10 @@ RemotePicture::RemotePicture() : indices_(static_cast<size_t>(ScreenWidth) * Scr
 bool RemotePicture::Apply(const std::string& message) {
     Reader in{message};
     rowsChanged_ = 0;
+    bool update = false;
     while (in.at < message.size()) {
         char kind = static_cast<char>(in.U8());
+        update = update || std::string("HPRCS").find(kind) != std::string::npos;
         if (kind == platform::host::RecordHello) {
             if (in.U8() != platform::host::ProtocolVersion) return false;
             if (in.U16() != ScreenWidth || in.U16() != ScreenHeight) return false;
@@ -83,11 +94,32 @@ bool RemotePicture::Apply(const std::string& message) {
             uint32_t ms = in.U32();
             unsigned hz = in.U16();
             speaker_.emplace_back(ms, hz);
+        } else if (kind == platform::host::RecordAdmitted) {
+            page_ = static_cast<int>(in.U16());
+            role_ = static_cast<int>(in.U8());
+        } else if (kind == platform::host::RecordPages) {
+            pages_.assign(in.U8(), ListedPage{});
+            for (ListedPage& listed : pages_) {
+                listed.page = static_cast<int>(in.U16());
+                listed.seat = static_cast<int>(in.U8());
+                unsigned flags = in.U8();
+                listed.connected = (flags & platform::host::PageConnected) != 0;
+                listed.watcher = (flags & platform::host::PageWatcher) != 0;
+                listed.name = in.ShortString();
+            }
+        } else if (kind == platform::host::RecordTurn) {
+            awaited_ = static_cast<int>(in.U8());
+            players_.assign(in.U8(), {});
+            for (auto& [name, human] : players_) {
+                human = in.U8() != 0;
+                name = in.ShortString();
+            }
         } else {
             return false;
         }
         if (!in.good) return false;
     }
+    if (update) ++updates_;
     return true;
 }
 

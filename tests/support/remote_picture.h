@@ -23,6 +23,20 @@ public:
     const std::vector<std::pair<uint32_t, unsigned>>& Speaker() const { return speaker_; }
     // The rows the last message changed, counted.
     int RowsLastChanged() const { return rowsChanged_; }
+    // Messages that held a record of the screen or the speaker.
+    int Updates() const { return updates_; }
+
+    // Beside the picture: the page's admission, the list of pages and whose turn.
+    struct ListedPage {
+        int page = 0, seat = 0;
+        bool connected = false, watcher = false;
+        std::string name;
+    };
+    int Page() const { return page_; }          // this page's number, 0 before the admission
+    int Role() const { return role_; }          // RolePlayer or RoleWatcher
+    const std::vector<ListedPage>& Pages() const { return pages_; }
+    int Awaited() const { return awaited_; }     // -1 before any turn record
+    const std::vector<std::pair<std::string, bool>>& Players() const { return players_; }  // name, human
 
 private:
     std::vector<uint8_t> indices_;
@@ -33,7 +47,11 @@ private:
     bool cursorShown_ = false;
     bool hello_ = false;
     int rowsChanged_ = 0;
+    int updates_ = 0;
     std::vector<std::pair<uint32_t, unsigned>> speaker_;
+    int page_ = 0, role_ = 0, awaited_ = -1;
+    std::vector<ListedPage> pages_;
+    std::vector<std::pair<std::string, bool>> players_;
 };
 
 }  // namespace testsupport

@@ -4,16 +4,20 @@
 // messages and takes the pages' events from its inbox.
 #include "platform/host/host_backend.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <vector>
 
 #include "platform/host/join_token.h"
 #include "platform/host/screen_mirror.h"
 #include "platform/browser_keys.h"
+#include "platform/codepage.h"
+#include "platform/devices.h"
 #include "platform/input_state.h"
 #include "platform/screen.h"
 
@@ -26,6 +30,8 @@ constexpr int64_t FrameUs = 16667;
 // machine, a sanitizer build) starts again from now rather than hurrying.
 constexpr int64_t PaceSlackUs = 100000;
 const char* const WindowTitle = "BoomVale";
+// A paced wait looks this often whether a quit was asked for.
+constexpr int64_t QuitLookUs = 20000;
 
 int64_t SteadyUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -79,6 +85,16 @@ bool ParseHostAddress(const std::string& text, HostOptions& options, std::string
     return true;
 }
 
+bool AddAcceptedOrigin(const std::string& text, HostOptions& options, std::string& error) {
+    WebOrigin origin;
+    if (!ParseWebOrigin(text, origin)) {
+        error = "\"" + text + "\" is no origin like https://game.example.org";
+        return false;
+    }
+    options.acceptedOrigins.push_back(origin);
+    return true;
+}
+
 struct HostBackend::Impl {
     std::unique_ptr<Backend> inner;
     HostOptions options;
@@ -92,7 +108,11 @@ struct HostBackend::Impl {
     int64_t lastCompareUs = 0;
     bool comparedOnce = false;
     bool open = false;
-    int titlePages = -1;            // the count the title shows
+    int titlePages = -1;            // the counts the title shows
+    int titleWatchers = -1;
+    std::map<int, int> heldButtons; // page -> the button bits it holds down in the game
+    int lastAwaited = -1;           // what the pages were last told of the turn
+    std::vector<PlayerSeat> lastPlayers;
     // The pacing of a virtual clock.
     std::mutex wakeMutex;
     std::condition_variable wakeSignal;
@@ -116,7 +136,8 @@ struct HostBackend::Impl {
         lastCompareUs = now;
         comparedOnce = true;
         ServerCounts counts = server->Counts();
-        if (counts.pages > 0 || !joined.empty()) {
+        NoteTurn();
+        if (counts.pages + counts.watchers > 0 || !joined.empty()) {
             std::string update = mirror.Update(TheScreen(), Mouse());
             update += speaker;
             if (!update.empty()) server->Broadcast(std::make_shared<const std::string>(std::move(update)));
@@ -126,11 +147,58 @@ struct HostBackend::Impl {
             }
         }
         speaker.clear();
-        if (open && counts.pages != titlePages) {
+        if (open && (counts.pages != titlePages || counts.watchers != titleWatchers)) {
             titlePages = counts.pages;
-            inner->SetTitle(std::string(WindowTitle) + " - hosting, " + std::to_string(titlePages) +
-                            " joined");
+            titleWatchers = counts.watchers;
+            std::string title = std::string(WindowTitle) + " - hosting, " + std::to_string(titlePages) + " joined";
+            if (titleWatchers > 0) title += ", " + std::to_string(titleWatchers) + " watching";
+            inner->SetTitle(title);
         }
+    }
+
+    // Tells the pages whom the game waits for when that changed.
+    void NoteTurn() {
+        int awaited = AwaitedPlayer();
+        const std::vector<PlayerSeat>& players = MatchPlayers();
+        if (awaited == lastAwaited && players == lastPlayers) return;
+        lastAwaited = awaited;
+        lastPlayers = players;
+        std::vector<TurnPlayer> named;
+        for (const PlayerSeat& player : players) named.push_back({Utf8FromCp437(player.name), player.human});
+        std::string record;
+        AppendTurn(record, awaited, named);
+        server->SetTurn(std::move(record));
+    }
+
+    // While the game waits for a player whose seat a page holds, only that
+    // page steers; otherwise every page does, as at one shared keyboard.
+    bool Heard(const PageEvent& event) const {
+        int awaited = AwaitedPlayer();
+        if (awaited <= 0 || awaited > MostSeats) return true;
+        if ((server->TakenSeats() & (1u << awaited)) == 0) return true;
+        return event.seat == awaited;
+    }
+
+    // Lets go of what a page holds down; true when it held anything.
+    bool ReleaseButtons(int page, int bits) {
+        int& held = heldButtons[page];
+        int released = held & bits;
+        for (int bit = 0; bit < 2; ++bit)
+            if (released & (1 << bit)) SetMouseButton(bit, false);
+        held &= ~released;
+        if (held == 0) heldButtons.erase(page);
+        return released != 0;
+    }
+
+    // A page's button: a press when the page is heard, a release only of
+    // what the page itself holds down. True when the game's button changed.
+    bool FeedButton(const PageEvent& event) {
+        int bit = 1 << event.button;
+        if (!event.down) return ReleaseButtons(event.page, bit);
+        if (!Heard(event)) return false;
+        heldButtons[event.page] |= bit;
+        SetMouseButton(event.button, true);
+        return true;
     }
 
     // Moves the server's events to `pending`; true when there were any.
@@ -150,16 +218,26 @@ struct HostBackend::Impl {
         while (!pending.empty()) {
             PageEvent event = std::move(pending.front());
             pending.pop_front();
-            fed = true;
-            if (event.kind == EventKey) {
-                BrowserKeyPress press{event.code, event.key, event.modifiers};
-                if (!IsBrowserFullScreenToggle(press))
-                    for (const BiosKey& key : BiosKeysForBrowserKey(press)) PushKey(key.character, key.scan);
-            } else if (event.kind == EventMouse) {
-                MoveMouseTo(event.x, event.y);
+            if (event.kind == EventLeft) {
+                // A page that closed, dropped or broke the rules holds nothing any more.
+                if (ReleaseButtons(event.page, 3)) {
+                    fed = true;
+                    break;
+                }
             } else if (event.kind == EventButton) {
-                SetMouseButton(event.button, event.down);
-                break;
+                if (FeedButton(event)) {
+                    fed = true;
+                    break;
+                }
+            } else if (Heard(event)) {
+                fed = true;
+                if (event.kind == EventKey) {
+                    BrowserKeyPress press{event.code, event.key, event.modifiers};
+                    if (!IsBrowserFullScreenToggle(press))
+                        for (const BiosKey& key : BiosKeysForBrowserKey(press)) PushKey(key.character, key.scan);
+                } else if (event.kind == EventMouse) {
+                    MoveMouseTo(event.x, event.y);
+                }
             }
         }
         return fed;
@@ -174,7 +252,8 @@ struct HostBackend::Impl {
 
     // A speaker event for the pages, stamped with the host's time.
     void NoteSpeaker(unsigned hz) {
-        if (server->Counts().pages > 0)
+        ServerCounts counts = server->Counts();
+        if (counts.pages + counts.watchers > 0)
             AppendSpeaker(speaker, static_cast<uint32_t>((SteadyUs() - startUs) / 1000), hz);
     }
 
@@ -192,7 +271,8 @@ struct HostBackend::Impl {
     // until the pages type. Only a script's wait makes such a sleep longer
     // than a frame.
     void Pace() {
-        if (!options.paceVirtualClock) return;
+        // A quit (Ctrl+C, SIGTERM) is taken at once, not after the wait.
+        if (!options.paceVirtualClock || input::QuitSignalled()) return;
         int64_t virtualNow = VirtualUs();
         int64_t real = SteadyUs();
         if (!paceStarted || real - (realBase + virtualNow - virtualBase) > PaceSlackUs) {
@@ -200,10 +280,12 @@ struct HostBackend::Impl {
             return;
         }
         int64_t due = realBase + (virtualNow - virtualBase);
-        while (real < due) {
+        while (real < due && !input::QuitSignalled()) {
             {
                 std::unique_lock<std::mutex> lock(wakeMutex);
-                auto until = std::chrono::steady_clock::time_point(std::chrono::microseconds(due));
+                // A signal cannot wake the wait: it is looked for between short waits.
+                int64_t slice = std::min(due, real + QuitLookUs);
+                auto until = std::chrono::steady_clock::time_point(std::chrono::microseconds(slice));
                 wakeSignal.wait_until(lock, until, [this] { return woken; });
                 woken = false;
             }
@@ -223,10 +305,11 @@ HostBackend::~HostBackend() {
     if (!impl_->server) return;
     ServerCounts counts = impl_->server->Counts();
     impl_->server.reset();
-    // Someone tried the address without the link: the host's player hears of it.
+    // Someone tried the address without the link, or crowded it: the host's
+    // player hears of it.
     if (counts.refused > 0)
-        std::fprintf(stderr, "boomvale: the host refused %llu request(s) without the join link\n",
-                     static_cast<unsigned long long>(counts.refused));
+        std::fprintf(stderr, "boomvale: the host refused %llu connection(s): %s\n",
+                     static_cast<unsigned long long>(counts.refused), DescribeRefused(counts).c_str());
 }
 
 bool HostBackend::Start(std::string& error) {
@@ -236,6 +319,7 @@ bool HostBackend::Start(std::string& error) {
     server.port = impl_->options.port;
     server.token = impl_->token;
     server.sendQueueLimit = impl_->options.sendQueueLimit;
+    server.acceptedOrigins = impl_->options.acceptedOrigins;
     impl_->server = std::make_unique<HostServer>(server);
     impl_->server->SetWake([this] { Wake(); });
     return impl_->server->Start(error);

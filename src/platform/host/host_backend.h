@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/host/host_server.h"
@@ -26,11 +27,16 @@ struct HostOptions {
     // Compares at most once per this many microseconds; 0 at every point.
     int64_t frameGapUs = 16667;
     size_t sendQueueLimit = LargestSendQueue;
+    // Pages of these origins may join beside the host's own (a TLS proxy's).
+    std::vector<WebOrigin> acceptedOrigins;
 };
 
 // "ADDRESS:PORT", "ADDRESS" or ":PORT" (an IPv6 address in brackets) into
 // `options`; false with the reason when it is neither.
 bool ParseHostAddress(const std::string& text, HostOptions& options, std::string& error);
+// Adds an origin (https://game.example.org) whose pages may join; false
+// with the reason when it is no http or https origin.
+bool AddAcceptedOrigin(const std::string& text, HostOptions& options, std::string& error);
 
 class HostBackend : public Backend {
 public:

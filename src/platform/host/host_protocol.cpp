@@ -27,6 +27,57 @@ void AppendRun(std::string& out, uint8_t colour, size_t length) {
     } while (rest);
 }
 
+// Reads a message from its start, never past its end.
+struct MessageReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t at = 0;
+
+    bool Byte(uint8_t& value) {
+        if (at >= size) return false;
+        value = bytes[at++];
+        return true;
+    }
+    // A string with its length as one byte, at most `longest` bytes.
+    bool ShortString(std::string& text, size_t longest) {
+        uint8_t length;
+        if (!Byte(length) || length > longest || size - at < length) return false;
+        text.assign(reinterpret_cast<const char*>(bytes + at), length);
+        at += length;
+        return true;
+    }
+    bool Ended() const { return at == size; }
+};
+
+// A name is shown to every page: no control characters in it.
+bool PlainName(const std::string& name) {
+    for (char c : name) {
+        auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+bool ReadSeatAndName(MessageReader& reader, PageEvent& event) {
+    uint8_t seat;
+    if (!reader.Byte(seat) || seat > MostSeats) return false;
+    event.seat = seat;
+    return reader.ShortString(event.name, LongestPageName) && PlainName(event.name);
+}
+
+bool ReadJoin(MessageReader& reader, PageEvent& event) {
+    uint8_t version, seat;
+    if (!reader.Byte(version) || version != ProtocolVersion) return false;
+    if (!reader.ShortString(event.token, LongestToken) ||
+        !reader.ShortString(event.pageKey, LongestToken) ||
+        !reader.ShortString(event.name, LongestPageName) || !PlainName(event.name) ||
+        !reader.Byte(seat) || seat > MostSeats) {
+        return false;
+    }
+    event.seat = seat;
+    return reader.Ended();
+}
+
 }  // namespace
 
 bool ReadPageEvent(const uint8_t* bytes, size_t size, PageEvent& event) {
@@ -56,6 +107,14 @@ bool ReadPageEvent(const uint8_t* bytes, size_t size, PageEvent& event) {
             event.button = bytes[1];
             event.down = bytes[2] == 1;
             return true;
+        case EventIdentity: {
+            MessageReader reader{bytes, size, 1};
+            return ReadSeatAndName(reader, event) && reader.Ended();
+        }
+        case EventJoin: {
+            MessageReader reader{bytes, size, 1};
+            return ReadJoin(reader, event);
+        }
         default:
             return false;
     }
@@ -124,6 +183,29 @@ void AppendCursor(std::string& out, int x, int y, bool shown) {
     AppendU16(out, static_cast<unsigned>(x));
     AppendU16(out, static_cast<unsigned>(y));
     out += static_cast<char>(shown ? 1 : 0);
+}
+
+void AppendAdmitted(std::string& out, int page, uint8_t role) {
+    out += RecordAdmitted;
+    AppendU16(out, static_cast<unsigned>(page) & 0xFFFF);
+    out += static_cast<char>(role);
+}
+
+void AppendShortString(std::string& out, const std::string& text) {
+    size_t length = text.size() > 255 ? 255 : text.size();
+    out += static_cast<char>(length);
+    out.append(text, 0, length);
+}
+
+void AppendTurn(std::string& out, int awaited, const std::vector<TurnPlayer>& players) {
+    out += RecordTurn;
+    out += static_cast<char>(awaited & 0xFF);
+    size_t count = players.size() > MostSeats ? MostSeats : players.size();
+    out += static_cast<char>(count);
+    for (size_t i = 0; i < count; ++i) {
+        out += static_cast<char>(players[i].human ? 1 : 0);
+        AppendShortString(out, players[i].name);
+    }
 }
 
 void AppendSpeaker(std::string& out, uint32_t milliseconds, unsigned hz) {

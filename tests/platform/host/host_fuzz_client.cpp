@@ -15,6 +15,9 @@
 #include <string>
 #include <thread>
 
+#include <deque>
+#include <memory>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -62,7 +65,7 @@ void SendGarbage(uint16_t port, std::mt19937& random) {
 void MisbehavingPage(uint16_t port, const std::string& token, std::mt19937& random) {
     testsupport::PageClient page;
     int status;
-    if (!page.Join(port, "/socket?join=" + token, status)) return;
+    if (!page.Join(port, token, status)) return;
     switch (random() % 6) {
         case 0:  // small random messages
             for (int i = 0, n = static_cast<int>(random() % 20) + 1; i < n; ++i)
@@ -88,6 +91,41 @@ void MisbehavingPage(uint16_t port, const std::string& token, std::mt19937& rand
     if (random() % 2) page.Drop();
 }
 
+// A page of another site opens the socket, with the token or without: the
+// host must refuse the upgrade. False when it did not.
+bool ForeignPage(uint16_t port, const std::string& token, std::mt19937& random) {
+    const std::string origins[] = {"http://127.0.0.1:" + std::to_string(port + 1),
+                                   "http://127.0.0.2:" + std::to_string(port), "null", "",
+                                   "https://127.0.0.1:" + std::to_string(port) + ".evil.example"};
+    testsupport::PageClient page;
+    int status;
+    if (!page.Open(port, status, origins[random() % 5])) return true;
+    page.Send(testsupport::JoinMessage(random() % 2 ? token : std::string(token.size(), '0')));
+    return false;
+}
+
+// Connections that are held open and send nothing, or a few random bytes,
+// up to 250 at a time; the oldest goes when a new one comes.
+class IdleCrowd {
+public:
+    void Grow(uint16_t port, std::mt19937& random) {
+        for (int i = 0, n = static_cast<int>(random() % 40) + 1; i < n; ++i) {
+            auto socket = std::make_unique<tcp::socket>(io_);
+            boost::system::error_code ec;
+            socket->connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+            if (ec) continue;
+            if (random() % 5 == 0) net::write(*socket, net::buffer(RandomBytes(random, random() % 64 + 1)), ec);
+            held_.push_back(std::move(socket));
+            if (held_.size() > 250) held_.pop_front();
+        }
+    }
+    size_t Size() const { return held_.size(); }
+
+private:
+    net::io_context io_;
+    std::deque<std::unique_ptr<tcp::socket>> held_;
+};
+
 // Requests without the token, or with a wrong one.
 void RefusedRequest(uint16_t port, const std::string& token, std::mt19937& random) {
     std::string wrong = token;
@@ -112,7 +150,7 @@ int main(int argc, char** argv) {
     // The good page reads on a thread of its own all along.
     testsupport::PageClient good;
     int status;
-    if (!good.Join(port, "/socket?join=" + token, status)) {
+    if (!good.Join(port, token, status)) {
         std::fprintf(stderr, "host_fuzz_client: the good page cannot join (%d)\n", status);
         return 1;
     }
@@ -131,17 +169,41 @@ int main(int argc, char** argv) {
         }
     });
 
-    long attempts[3] = {0, 0, 0};
+    long attempts[5] = {0, 0, 0, 0, 0};
+    IdleCrowd crowd;
+    bool foreignRefused = true;
     auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < end && goodConnected.load()) {
-        auto kind = static_cast<unsigned>(random() % 3);
+    while (Clock::now() < end && goodConnected.load() && foreignRefused) {
+        auto kind = static_cast<unsigned>(random() % 5);
         ++attempts[kind];
         if (kind == 0) SendGarbage(port, random);
         if (kind == 1) MisbehavingPage(port, token, random);
         if (kind == 2) RefusedRequest(port, token, random);
+        if (kind == 3) foreignRefused = ForeignPage(port, token, random);
+        if (kind == 4) crowd.Grow(port, random);
     }
-    std::printf("host_fuzz_client: %ld garbage connections, %ld misbehaving pages, %ld refused requests\n",
-                attempts[0], attempts[1], attempts[2]);
+    std::printf("host_fuzz_client: %ld garbage connections, %ld misbehaving pages, %ld refused requests, "
+                "%ld foreign pages, %ld crowds of idle connections\n",
+                attempts[0], attempts[1], attempts[2], attempts[3], attempts[4]);
+    if (!foreignRefused) {
+        std::fprintf(stderr, "host_fuzz_client: a page of another site opened the socket\n");
+        return 1;
+    }
+
+    // With the crowd still held, a page with the link gets in.
+    auto lateStart = Clock::now();
+    testsupport::PageClient late;
+    testsupport::RemotePicture latePicture;
+    std::string lateMessage;
+    bool lateJoined = late.Join(port, token, status);
+    while (lateJoined && !latePicture.HasHello() && late.Read(lateMessage, 10000)) latePicture.Apply(lateMessage);
+    double lateMs = std::chrono::duration<double, std::milli>(Clock::now() - lateStart).count();
+    std::printf("host_fuzz_client: with %zu idle connections held, a page joined in %.1f ms\n", crowd.Size(),
+                lateMs);
+    if (!latePicture.HasHello()) {
+        std::fprintf(stderr, "host_fuzz_client: a page with the link could not join past the idle crowd\n");
+        return 1;
+    }
 
     // The host compares at most once a frame: give the last changes time to come.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -5,6 +5,7 @@
 // and the other pages go on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -69,6 +70,30 @@ std::string ButtonMessage(int button, int down) {
     return std::string("B") + static_cast<char>(button) + static_cast<char>(down);
 }
 
+std::string IdentityMessage(int seat, const std::string& name) {
+    std::string m = "I";
+    m += static_cast<char>(seat);
+    platform::host::AppendShortString(m, name);
+    return m;
+}
+
+// The page lists a connected page of that name.
+bool Listed(const RemotePicture& picture, const std::string& name, int seat = -1) {
+    for (const auto& page : picture.Pages())
+        if (page.connected && page.name == name && (seat < 0 || page.seat == seat)) return true;
+    return false;
+}
+
+// Reads the page's messages until `done` holds; false when the page stops hearing.
+template <typename Condition>
+bool ReadUntil(PageClient& page, RemotePicture& picture, Condition done) {
+    std::string message;
+    while (!done()) {
+        if (!page.Read(message) || !picture.Apply(message)) return false;
+    }
+    return true;
+}
+
 // ---- Messages ----
 
 TEST(HostProtocolTest, PageMessagesAreReadOrRefused) {
@@ -91,9 +116,20 @@ TEST(HostProtocolTest, PageMessagesAreReadOrRefused) {
         {ButtonMessage(1, 0), true},
         {ButtonMessage(2, 1), false},                               // no middle button
         {ButtonMessage(0, 2), false},
+        {std::string("K\0\4Code", 7), false},                        // ends right after its code
         {"", false},
         {"Q", false},
         {std::string(200, 'M'), false},
+        {testsupport::JoinMessage("0123", "Ann", 3, "key"), true},
+        {testsupport::JoinMessage("0123", "Ann", 11), false},       // no such seat
+        {testsupport::JoinMessage("0123", "A\nB"), false},         // a control character in the name
+        {testsupport::JoinMessage(std::string(65, 'a')), false},    // token too long
+        {testsupport::JoinMessage("0123") + "x", false},
+        {testsupport::JoinMessage("0123").substr(0, 8), false},     // cut inside the token
+        {std::string("J\1\0\0\0\0", 6), false},                  // another protocol version
+        {std::string("I\2\3Ann", 6), true},
+        {std::string("I\2\4Ann", 6), false},                       // name cut short
+        {std::string("I\xff\0", 3), false},
     };
     for (const Case& c : cases) {
         PageEvent event;
@@ -181,25 +217,47 @@ protected:
         return false;
     }
 
-    // Joins a page and reads its whole frame.
-    void Join(PageClient& page, RemotePicture& picture) {
+    // Joins a page (with a name and a seat) and reads its whole frame.
+    void Join(PageClient& page, RemotePicture& picture, const std::string& name = "", int seat = 0) {
         int status;
-        int before = host_->Counts().pages;
-        ASSERT_TRUE(page.Join(port_, "/socket?join=" + token_, status)) << status;
-        ASSERT_TRUE(WaitForPages(before + 1));
+        int before = Present();
+        ASSERT_TRUE(page.Join(port_, token_, status, 0, name, seat)) << status;
+        ASSERT_TRUE(WaitFor([&] { return Present() > before; }));
         host_->SendChanges();
         std::string message;
-        ASSERT_TRUE(page.Read(message));
-        ASSERT_TRUE(picture.Apply(message));
-        ASSERT_TRUE(picture.HasHello());
+        while (!picture.HasHello()) {
+            ASSERT_TRUE(page.Read(message));
+            ASSERT_TRUE(picture.Apply(message));
+        }
+    }
+
+    // Pages connected now, playing or watching.
+    int Present() const {
+        platform::host::ServerCounts counts = host_->Counts();
+        return counts.pages + counts.watchers;
+    }
+
+    // Waits (in real time, for the server's thread) until `done` holds.
+    template <typename Condition>
+    bool WaitFor(Condition done) {
+        for (int i = 0; i < 5000; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
     }
 
     // Sends what changed and reads it in `page`.
+    // (The page may get the list of pages between the pictures: it reads
+    // until it got the update.)
     void Follow(PageClient& page, RemotePicture& picture) {
         host_->SendChanges();
         std::string message;
-        ASSERT_TRUE(page.Read(message));
-        ASSERT_TRUE(picture.Apply(message));
+        int before = picture.Updates();
+        while (picture.Updates() == before) {
+            ASSERT_TRUE(page.Read(message));
+            ASSERT_TRUE(picture.Apply(message));
+        }
     }
 
     // Waits until the page's events have reached the host's inbox, and feeds them.
@@ -235,6 +293,9 @@ TEST_F(HostTest, PagesThatJoinEarlyAndLateShowThePresentedPictureAndHearTheSpeak
     EXPECT_EQ(earlyPicture.Speaker()[0].second, 440u);
     Join(late, latePicture);
     EXPECT_EQ(latePicture.Render(), Presented());
+    // The speaker's events carry the host's time: at least the time that
+    // passed between them (only this lower bound holds on a busy machine).
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     platform::SpeakerOff();
     platform::PutPixel(1, 1, 5);
     Follow(early, earlyPicture);
@@ -243,41 +304,42 @@ TEST_F(HostTest, PagesThatJoinEarlyAndLateShowThePresentedPictureAndHearTheSpeak
     EXPECT_EQ(latePicture.Render(), Presented());
     ASSERT_EQ(latePicture.Speaker().size(), 1u);
     EXPECT_EQ(latePicture.Speaker()[0].second, 0u);
+    ASSERT_EQ(earlyPicture.Speaker().size(), 2u);
+    EXPECT_GE(earlyPicture.Speaker()[1].first, earlyPicture.Speaker()[0].first + 30);
 }
 
-TEST_F(HostTest, RequestsWithoutTheTokenAreRefusedAndCounted) {
+// The page's files carry no secret and go to anyone; the join page only
+// with the whole token. Nothing the host answers sets a cookie.
+TEST_F(HostTest, TheJoinPageNeedsTheTokenAndNoAnswerSetsACookie) {
     std::string wrong(token_.size(), '0');
-    const std::string cookie = "boomvale-join-" + std::to_string(port_);
     struct Case {
-        std::string target, headers;
+        std::string target;
         int status;
     };
     const Case cases[] = {
-        {"/", "", 403},
-        {"/?join=", "", 403},
-        {"/?join=" + wrong, "", 403},
-        {"/?join=" + token_.substr(1), "", 403},
-        {"/?join=" + token_ + "0", "", 403},
-        {"/remote.js", "", 403},
-        {"/remote.js", "Cookie: " + cookie + "=" + wrong + "\r\n", 403},
-        {"/remote.js", "Cookie: other=" + token_ + "\r\n", 403},
-        {"/socket", "Upgrade: websocket\r\nConnection: Upgrade\r\n", 403},
-        {"/?join=" + token_, "", 200},
-        {"/remote.js", "Cookie: a=b; " + cookie + "=" + token_ + "\r\n", 200},
-        {"/nothing?join=" + token_, "", 404},
+        {"/", 403},
+        {"/?join=", 403},
+        {"/?join=" + wrong, 403},
+        {"/?join=" + token_.substr(1), 403},
+        {"/?join=" + token_ + "0", 403},
+        {"/?join=" + token_, 200},
+        {"/?x=1&join=" + token_, 200},
+        {"/remote.js", 200},
+        {"/remote.html", 200},
+        {"/socket", 400},     // not an upgrade
+        {"/nothing", 404},
     };
-    uint64_t refused = 0;
+    uint64_t withoutLink = 0;
     for (const Case& c : cases) {
-        EXPECT_EQ(testsupport::HttpGet(port_, c.target, c.headers), c.status) << c.target << " " << c.headers;
-        if (c.status == 403) ++refused;
+        std::string headers, body;
+        EXPECT_EQ(testsupport::HttpGet(port_, c.target, "", &body, &headers), c.status) << c.target;
+        EXPECT_EQ(headers.find("Set-Cookie"), std::string::npos) << c.target << ": " << headers;
+        EXPECT_EQ(body.find(token_), std::string::npos) << c.target << " carries the token";
+        if (c.status == 403) ++withoutLink;
     }
-    EXPECT_EQ(host_->Counts().refused, refused);
-    PageClient page;
-    int status;
-    EXPECT_FALSE(page.Join(port_, "/socket?join=" + wrong, status));
-    EXPECT_EQ(status, 403);
-    EXPECT_EQ(host_->Counts().pages, 0);
-    EXPECT_EQ(host_->Counts().refused, refused + 1);
+    platform::host::ServerCounts counts = host_->Counts();
+    EXPECT_EQ(counts.refusedBy[platform::host::RefusedWithoutLink], withoutLink);
+    EXPECT_EQ(counts.refusedBy[platform::host::RefusedBadRequest], 2u);  // the plain GET of /socket, /nothing
 }
 
 TEST_F(HostTest, KeysAndTheMouseOfAPageReachTheInputState) {
@@ -338,15 +400,31 @@ TEST_F(HostTest, APageThatBreaksTheRulesIsClosedAndTheOthersStay) {
     EXPECT_FALSE(platform::QuitWasRequested());
 }
 
-TEST_F(HostTest, NinePagesJoinAndATenthIsRefused) {
-    PageClient pages[platform::host::MostPages];
-    RemotePicture pictures[platform::host::MostPages];
-    for (int i = 0; i < platform::host::MostPages; ++i) Join(pages[i], pictures[i]);
-    PageClient tenth;
+TEST_F(HostTest, NinePagesPlayThirtyTwoWatchAndTheNextIsTurnedAway) {
+    using platform::host::MostPages;
+    using platform::host::MostWatchers;
+    std::vector<PageClient> pages(MostPages + MostWatchers);
+    std::vector<RemotePicture> pictures(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        Join(pages[i], pictures[i]);
+        EXPECT_EQ(pictures[i].Role(), i < MostPages ? platform::host::RolePlayer : platform::host::RoleWatcher) << i;
+    }
+    EXPECT_EQ(host_->Counts().pages, MostPages);
+    EXPECT_EQ(host_->Counts().watchers, MostWatchers);
+    PageClient last;
     int status;
-    EXPECT_FALSE(tenth.Join(port_, "/socket?join=" + token_, status));
-    EXPECT_EQ(status, 503);
-    EXPECT_EQ(host_->Counts().pages, platform::host::MostPages);
+    ASSERT_TRUE(last.Join(port_, token_, status));
+    std::string message;
+    EXPECT_FALSE(last.Read(message));
+    EXPECT_EQ(last.CloseCode(), platform::host::CloseFull);
+    EXPECT_EQ(host_->Counts().refusedBy[platform::host::RefusedFull], 1u);
+    // A watcher's keys go nowhere: once its later message has been taken
+    // (its new name is listed), no key waits.
+    ASSERT_TRUE(pages.back().Send(KeyMessage("Enter", "Enter")));
+    ASSERT_TRUE(pages.back().Send(IdentityMessage(0, "W")));
+    ASSERT_TRUE(ReadUntil(pages.front(), pictures.front(), [&] { return Listed(pictures.front(), "W"); }));
+    host_->Pump();
+    EXPECT_EQ(platform::KeysPending(), 0);
 }
 
 TEST_F(HostTest, AClosedPageLeavesAndTheGameGoesOn) {
@@ -369,6 +447,150 @@ TEST_F(HostTest, AClosedPageLeavesAndTheGameGoesOn) {
     EXPECT_EQ(host_->Counts().dropped, 0u);
 }
 
+// While the game waits for a player whose seat a page holds, only that page
+// steers; while it waits for anybody, or for a player nobody sits as, every
+// page does. A button pressed by the heard page is not let go by another.
+TEST_F(HostTest, EachSeatedPageSteersOnlyItsOwnPlayer) {
+    PageClient ann, bob, free;
+    RemotePicture annPicture, bobPicture, freePicture;
+    Join(ann, annPicture, "Ann", 1);
+    Join(bob, bobPicture, "Bob", 2);
+    Join(free, freePicture, "Cy");
+    ASSERT_TRUE(ReadUntil(ann, annPicture, [&] { return Listed(annPicture, "Bob", 2); }));
+    const std::vector<platform::PlayerSeat> players = {{"Ann", true}, {"Bob", true}, {"Cy", true}};
+    struct Case {
+        int awaited;
+        bool annHeard, bobHeard, freeHeard;
+    };
+    const Case cases[] = {
+        {1, true, false, false},
+        {2, false, true, false},
+        {3, true, true, true},  // nobody sits as player 3
+        {0, true, true, true},
+    };
+    struct Sender {
+        PageClient& page;
+        int seat;
+        std::string letter;
+    };
+    Sender senders[] = {{ann, 1, "a"}, {bob, 2, "b"}, {free, 0, "c"}};
+    for (const Case& c : cases) {
+        platform::SetAwaitedPlayer(c.awaited, players);
+        // Each page sends a key, then a new name: once every new name is
+        // listed, every key has been taken.
+        std::string tag = "x" + std::to_string(c.awaited);
+        for (Sender& sender : senders) {
+            ASSERT_TRUE(sender.page.Send(KeyMessage("Key" + sender.letter, sender.letter)));
+            ASSERT_TRUE(sender.page.Send(IdentityMessage(sender.seat, tag + sender.letter)));
+        }
+        ASSERT_TRUE(ReadUntil(ann, annPicture, [&] {
+            return Listed(annPicture, tag + "a") && Listed(annPicture, tag + "b") && Listed(annPicture, tag + "c");
+        }));
+        host_->Pump();
+        std::string keys;
+        while (platform::KeyWaiting()) keys += static_cast<char>(platform::ReadKey());
+        std::sort(keys.begin(), keys.end());
+        std::string expected = std::string(c.annHeard ? "a" : "") + (c.bobHeard ? "b" : "") + (c.freeHeard ? "c" : "");
+        EXPECT_EQ(keys, expected) << "waiting for player " << c.awaited;
+    }
+
+    // Player 1's turn: Ann presses the left button, Bob's press and release change nothing.
+    platform::SetAwaitedPlayer(1, players);
+    ASSERT_TRUE(ann.Send(ButtonMessage(0, 1)));
+    TakeEvents(0, 1);
+    ASSERT_TRUE(bob.Send(ButtonMessage(0, 1)));
+    ASSERT_TRUE(bob.Send(ButtonMessage(0, 0)));
+    ASSERT_TRUE(bob.Send(IdentityMessage(2, "after")));
+    ASSERT_TRUE(ReadUntil(ann, annPicture, [&] { return Listed(annPicture, "after"); }));
+    for (int i = 0; i < 3; ++i) host_->Pump();
+    EXPECT_EQ(platform::Mouse().buttons, 1) << "another page let go of Ann's button";
+    ASSERT_TRUE(ann.Send(ButtonMessage(0, 0)));
+    TakeEvents(0, 0);
+    EXPECT_EQ(platform::Mouse().buttons, 0);
+}
+
+// A page that leaves while it holds a button down (the mouse panel's "+")
+// lets go of it in the game, whether it closed, dropped or broke the rules.
+TEST_F(HostTest, APageThatLeavesLetsGoOfItsButtons) {
+    struct Case {
+        const char* how;
+        void (*leave)(PageClient&);
+    };
+    const Case cases[] = {
+        {"dropped", [](PageClient& page) { page.Drop(); }},
+        {"broke the rules", [](PageClient& page) { page.Send("Zzz"); }},
+    };
+    for (const Case& c : cases) {
+        PageClient page;
+        RemotePicture picture;
+        Join(page, picture);
+        ASSERT_TRUE(page.Send(ButtonMessage(0, 1)));
+        ASSERT_TRUE(page.Send(ButtonMessage(1, 1)));
+        TakeEvents(0, 1);
+        TakeEvents(0, 3);
+        ASSERT_EQ(platform::Mouse().buttons, 3) << c.how;
+        c.leave(page);
+        ASSERT_TRUE(WaitFor([&] { return Present() == 0; })) << c.how;
+        TakeEvents(0, 0);
+        EXPECT_EQ(platform::Mouse().buttons, 0) << c.how;
+    }
+}
+
+// Every page hears whom the game waits for, with the players' names.
+TEST_F(HostTest, PagesHearWhoseTurnItIs) {
+    PageClient page;
+    RemotePicture picture;
+    Join(page, picture);
+    platform::SetAwaitedPlayer(2, {{"Ann", true}, {std::string("J\x81rgen"), true}, {"\xfe" "Cyborg", false}});
+    host_->SendChanges();
+    ASSERT_TRUE(ReadUntil(page, picture, [&] { return picture.Awaited() == 2; }));
+    ASSERT_EQ(picture.Players().size(), 3u);
+    EXPECT_EQ(picture.Players()[1], std::make_pair(std::string("J\xc3\xbcrgen"), true));
+    EXPECT_EQ(picture.Players()[2], std::make_pair(std::string("\xe2\x96\xa0" "Cyborg"), false));
+    // A page that joins later hears it at once.
+    PageClient late;
+    RemotePicture latePicture;
+    Join(late, latePicture);
+    EXPECT_EQ(latePicture.Awaited(), 2);
+}
+
+// A page that loses its connection gets its seat back when it rejoins with
+// its tab's key; until then the list shows it away.
+TEST_F(HostTest, ARejoiningPageGetsItsSeatBack) {
+    PageClient watcher;
+    RemotePicture watcherPicture;
+    Join(watcher, watcherPicture, "Wat");
+    {
+        PageClient first;
+        int status;
+        ASSERT_TRUE(first.Join(port_, token_, status, 0, "Ann", 4, "tab-1"));
+        ASSERT_TRUE(ReadUntil(watcher, watcherPicture, [&] { return Listed(watcherPicture, "Ann", 4); }));
+        first.Drop();
+    }
+    ASSERT_TRUE(ReadUntil(watcher, watcherPicture, [&] { return !Listed(watcherPicture, "Ann"); }));
+    ASSERT_EQ(watcherPicture.Pages().size(), 2u);
+    EXPECT_EQ(watcherPicture.Pages()[1].name, "Ann");
+    EXPECT_EQ(watcherPicture.Pages()[1].seat, 4);
+    EXPECT_FALSE(watcherPicture.Pages()[1].connected) << "the seat's page is listed as away";
+    PageClient again;
+    int status;
+    ASSERT_TRUE(again.Join(port_, token_, status, 0, "Ann", 0, "tab-1"));
+    EXPECT_TRUE(ReadUntil(watcher, watcherPicture, [&] { return Listed(watcherPicture, "Ann", 4); }));
+}
+
+// When the host ends, every page hears that the game is over (and does not
+// try to rejoin).
+TEST_F(HostTest, PagesHearThatTheHostEnded) {
+    PageClient page;
+    RemotePicture picture;
+    Join(page, picture);
+    platform::ResetDevices();
+    std::string message;
+    while (page.Read(message)) {
+    }
+    EXPECT_EQ(page.CloseCode(), platform::host::CloseGoingAway);
+}
+
 class SlowPageHostTest : public HostTest {
 protected:
     void SetUp() override { StartHost(1 << 20); }
@@ -381,7 +603,7 @@ TEST_F(SlowPageHostTest, APageThatDoesNotReadIsDroppedWhileTheGameGoesOn) {
     RemotePicture readerPicture;
     Join(reader, readerPicture);
     int status;
-    ASSERT_TRUE(sleeper.Join(port_, "/socket?join=" + token_, status, 4096));
+    ASSERT_TRUE(sleeper.Join(port_, token_, status, 4096));
     ASSERT_TRUE(WaitForPages(2));
     std::mt19937 random(7);
     int frames = 0;

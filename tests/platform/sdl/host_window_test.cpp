@@ -33,11 +33,10 @@ TEST(HostedWindowTest, TheTitleCountsThePagesAndAPageGetsThePicture) {
 
     testsupport::PageClient page;
     int status;
-    ASSERT_TRUE(page.Join(static_cast<uint16_t>(std::stoi(link[1])), "/socket?join=" + link[2].str(), status));
+    ASSERT_TRUE(page.Join(static_cast<uint16_t>(std::stoi(link[1])), link[2].str(), status));
     std::string message;
     testsupport::RemotePicture picture;
-    ASSERT_TRUE(page.Read(message));
-    ASSERT_TRUE(picture.Apply(message));
+    while (!picture.HasHello() && page.Read(message)) ASSERT_TRUE(picture.Apply(message));
     EXPECT_TRUE(picture.HasHello());
     EXPECT_FALSE(desktoptest::FindWindow(display, "BoomVale - hosting, 1 joined").empty());
     page.Drop();
