@@ -81,6 +81,9 @@ const page = {
 };
 window.boomvale = page;
 
+// The buttons as the program was last told (left, right; for tests).
+page.buttons = [false, false];
+
 // The tones the program asked for, in order (for tests).
 page.tones = [];
 const speakerOn = speaker.on;
@@ -132,6 +135,7 @@ const input = attachInput(screen, {
   },
   onButton(bit, down) {
     if (!module || page.exitCode !== null) return;
+    page.buttons[bit] = down;
     module._boomvale_button(bit, down ? 1 : 0);
     wake();
   },

@@ -20,6 +20,8 @@ import tempfile
 import time
 import unittest
 
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.mouse_button import MouseButton
 from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -102,6 +104,20 @@ def replay_natively(recording, snap=""):
                BOOMVALE_PRESENT_LOG=os.path.join(folder, "present.log"), BOOMVALE_REPLAY_SNAP=snap)
     run = subprocess.run([NATIVE], cwd=folder, env=env, capture_output=True, timeout=120)
     return run.returncode, run.stdout.decode(errors="replace"), run.stderr.decode(errors="replace"), folder
+
+
+def differs(a, b, box):
+    """Whether a box (left, top, right, bottom) of two screens differs."""
+    return differing_pixels(crop(a, box), crop(b, box))[0] > 0
+
+
+# The battle's top bar (information bar, weapons, the mouse panel) and the
+# field below it.
+TOP_BAR = (0, 0, 639, 58)
+FIELD = (0, 60, 639, 479)
+
+# The windows the page must fit: (width, height, a phone's touch screen).
+WINDOWS = [(390, 844, True), (844, 390, True), (1920, 1080, False), (1366, 768, False), (800, 600, False)]
 
 
 class PageTest(unittest.TestCase):
@@ -473,3 +489,198 @@ class PageTest(unittest.TestCase):
         # The game saw none of it: the setup screen is as it was.
         self.expect_picture(browser, "setup", "the setup screen after Alt+Enter", box=(0, 0, 639, 400))
         self.expect_clean_console(browser)
+
+
+    # Phones and tablets: the picture fitted to every window, the game
+    # played by touch, and the page's promises around it.
+
+    def phone(self, width=390, height=844):
+        browser = Browser(width, height, phone=True)
+        self.browsers.append(browser)
+        return browser
+
+    def pad(self, browser, name, hold=0.08):
+        browser.tap(f'[data-pad="{name}"]', hold)
+        time.sleep(0.25)
+
+    def wait_change(self, browser, before, box, what, act=None, timeout=PICTURE_TIMEOUT):
+        """Waits until the box of the canvas differs from `before` (acting
+        again and again with `act` while it does not); the new picture."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if act:
+                act()
+            time.sleep(0.3)
+            now = browser.canvas_rgba()
+            if differs(now, before, box):
+                return now
+            if time.monotonic() > deadline:
+                self.fail(f"{what}: the picture did not change")
+
+    def test_the_picture_lies_inside_the_viewport_at_every_size(self):
+        for width, height, phone in WINDOWS:
+            with self.subTest(window=f"{width}x{height}"):
+                browser = self.phone(width, height) if phone else self.browser(width, height)
+                self.load(browser)
+                share, outside = browser.viewport_share()
+                print(f"\n{width}x{height}{' phone' if phone else ''}: the picture takes "
+                      f"{100 * share:.0f} % of the viewport, {outside} pixels outside it", file=sys.stderr)
+                self.assertEqual(outside, 0)
+                # Nothing scrolls, and the page's controls are inside too.
+                self.assertEqual(browser.js("return [document.documentElement.scrollWidth <= innerWidth,"
+                                            " document.documentElement.scrollHeight <= innerHeight];"),
+                                 [True, True])
+                self.assertEqual(browser.viewport_share("#controls")[1], 0)
+                if phone:
+                    # Upright the game takes the whole width, turned the
+                    # whole height.
+                    left, top, w, h = browser.element_box("canvas.boomvale-screen")
+                    self.assertAlmostEqual(w if width < height else h, min(width, height), delta=1)
+                    self.assertTrue(browser.js("return !document.querySelector('.boomvale-touch').hidden;"),
+                                    "no touch controls on a touch screen")
+                self.shoot(browser, f"window-{width}x{height}")
+                browser.close()
+                self.browsers.remove(browser)
+
+    def test_a_phone_player_names_two_players_and_plays_by_touch(self):
+        browser = self.phone()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        # A tap on the picture is a left click where the finger is.
+        browser.tap_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the tap")
+        # The pad's arrows move the menu's highlight to its last item, and
+        # Fire chooses it, as End and Enter do.
+        for _ in range(9):
+            self.pad(browser, "power-down")
+        self.pad(browser, "fire")
+        self.expect_picture(browser, "names", "the names page")
+        # Player 1 human, its name typed with the device's keyboard field.
+        self.pad(browser, "fire")
+        browser.tap("#boomvale-type")
+        field = browser.driver.find_element("id", "boomvale-type")
+        self.assertEqual(browser.js("return document.activeElement.id;"), "boomvale-type")
+        field.send_keys("Zed")
+        field.send_keys(Keys.BACKSPACE)
+        field.send_keys("ora")
+        self.expect_picture(browser, "names-typed", "the name typed in the field")
+        self.shoot(browser, "phone-names")
+        field.send_keys(Keys.ENTER)
+        time.sleep(0.3)
+        # Player 2 human too, named B; the match begins.
+        self.pad(browser, "fire")
+        field.send_keys("B", Keys.ENTER)
+        time.sleep(0.5)
+        browser.js("document.activeElement.blur();")
+        # The battle takes keys once its tanks have landed: power up until
+        # the information bar shows it.
+        before = browser.canvas_rgba()
+        shown = self.wait_change(browser, before, TOP_BAR, "power up", lambda: self.pad(browser, "power-up"),
+                                 timeout=60)
+        for name in ("angle-left", "weapon-next", "right-button"):
+            with self.subTest(pad=name):
+                self.pad(browser, name)
+                shown = self.wait_change(browser, shown, TOP_BAR, name)
+        self.shoot(browser, "phone-battle")
+        # The mouse panel goes again, and Fire fires: the shot flies.
+        self.pad(browser, "right-button")
+        shown = self.wait_change(browser, shown, TOP_BAR, "the mouse panel hidden")
+        tones = browser.js("return window.boomvale.tones.length;")
+        self.pad(browser, "fire")
+        self.wait_change(browser, shown, FIELD, "the shot")
+        browser.wait_for(f"window.boomvale.tones.length > {tones}", 10, "the shot made no sound")
+        self.expect_clean_console(browser)
+
+    def test_a_repeated_click_at_one_point_is_taken(self):
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "Flight SoundFX turned on")
+        # Down moves the highlight, and the game's cursor with it, to the
+        # next item; a click where the pointer still is turns Flight
+        # SoundFX off again and leaves the walls alone.
+        browser.keys(Keys.ARROW_DOWN)
+        time.sleep(0.5)
+        browser.click_screen(200, 110)
+        expected = run_native_with_files({}, script="wait 500\nclick 200 110 left\nwait 500\nkey Down\nwait 500\n"
+                                                    "click 200 110 left\nwait 500\nsnap start\n")
+        self.expect_picture(browser, "start", "the second click at the same point", folder=expected)
+        self.expect_clean_console(browser)
+
+    def test_a_held_button_is_let_go_when_the_page_loses_the_player(self):
+        # (what happens, the JavaScript that makes it happen)
+        cases = [
+            ("the window loses the focus", "window.dispatchEvent(new Event('blur'));"),
+            ("the page is hidden", "Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+                                   "document.dispatchEvent(new Event('visibilitychange'));"),
+            ("the pointer is cancelled", "document.querySelector('canvas.boomvale-screen').dispatchEvent("
+                                         "new PointerEvent('pointercancel', {pointerId: window.heldId}));"),
+        ]
+        browser = self.browser()
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        browser.js("document.querySelector('canvas.boomvale-screen').addEventListener('pointerdown',"
+                   " (e) => { window.heldId = e.pointerId; });")
+        for what, happen in cases:
+            with self.subTest(what):
+                actions = ActionBuilder(browser.driver)
+                canvas = browser.driver.find_element("css selector", "canvas.boomvale-screen")
+                actions.pointer_action.move_to(canvas, 0, 150)
+                actions.pointer_action.pointer_down(MouseButton.RIGHT)
+                actions.perform()
+                browser.wait_for("window.boomvale.buttons[1]", 5, "the right button was not pressed")
+                browser.js(happen)
+                self.assertEqual(browser.js("return window.boomvale.buttons;"), [False, False])
+                browser.js("delete document.hidden;")
+                release = ActionBuilder(browser.driver)
+                release.pointer_action.pointer_up(MouseButton.RIGHT)
+                release.perform()
+
+    def test_a_lucky_shot_is_kept_by_a_tab_reloaded_before_the_end(self):
+        browser = self.browser()
+        self.load(browser)
+        seeded = b"".join(score_record(f"Seed {i}", 9 - i) for i in range(9)) + score_record("Seed 9", -1)
+        self.put_file(browser, "Boomvale.sco", seeded)
+        # The demonstration's first shot that lands is a lucky one; the tab
+        # is reloaded as soon as the page has stored the table it wrote.
+        self.load(browser, "?D")
+        browser.wait_for("(() => { try { const f = window.boomvale.module.FS.readFile('/boomvale/Boomvale.sco');"
+                         " return f[1] !== 83 || f[21] !== 83 || f[181] !== 83; } catch (e) { return false; } })()",
+                         90, "no lucky shot was written")
+        browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 20, "the table was not stored")
+        scores = self.read_file(browser, "Boomvale.sco")
+        self.assertIsNone(browser.js("return window.boomvale.exitCode;"), "the demonstration ended")
+        self.load(browser)
+        self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)
+        names = [scores[i * 20 + 1:i * 20 + 1 + scores[i * 20]] for i in range(10)]
+        self.assertTrue(any(not name.startswith(b"Seed") for name in names), names)
+
+    def test_a_file_not_yet_stored_is_stored_when_the_tab_is_hidden_or_left(self):
+        browser = self.browser()
+        self.load(browser)
+        for event in ("pagehide", "visibilitychange"):
+            with self.subTest(event):
+                data = score_record(event, 1) * 10
+                before = browser.js("return window.boomvale.stored || 0;")
+                browser.js("window.boomvale.module.FS.writeFile('/boomvale/Boomvale.sco', new Uint8Array(arguments[0]));"
+                           "Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+                           "window.dispatchEvent(new Event(arguments[1])); document.dispatchEvent(new Event(arguments[1]));"
+                           "delete document.hidden;", list(data), event)
+                browser.wait_for(f"window.boomvale.stored > {before} && !window.boomvale.storing", 10,
+                                 "nothing was stored")
+        browser.driver.refresh()
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        self.assertEqual(self.read_file(browser, "Boomvale.sco"), score_record("visibilitychange", 1) * 10)
+
+    def test_the_sound_switch_and_the_hint(self):
+        browser = self.browser()
+        self.load(browser)
+        self.assertTrue(browser.js("return !document.getElementById('sound-hint').hidden;"))
+        browser.click_screen(200, 110)
+        browser.wait_for("window.boomvale.speaker.state() === 'running'", 10)
+        browser.wait_for("document.getElementById('sound-hint').hidden", 5, "the hint stayed")
+        browser.driver.find_element("id", "sound-on").click()
+        self.assertEqual(browser.js("return window.boomvale.speaker.volume();"), 0)
+        browser.driver.find_element("id", "sound-on").click()
+        self.assertEqual(browser.js("return window.boomvale.speaker.volume();"), 0.5)
