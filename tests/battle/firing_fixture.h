@@ -125,15 +125,22 @@ inline void StartFiringField(const std::string& speakerLog = "") {
 }  // namespace firingtest
 
 // Each test in a folder of its own: a lucky shot writes the score file.
-class FiringTest : public ::testing::Test {
+class InOwnFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         oldFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(firingtest::FreshTestFolder("files-"));
-        firingtest::StartFiringField();
     }
     void TearDown() override { std::filesystem::current_path(oldFolder_); }
 
 private:
     std::filesystem::path oldFolder_;
+};
+
+class FiringTest : public InOwnFolder {
+protected:
+    void SetUp() override {
+        InOwnFolder::SetUp();
+        firingtest::StartFiringField();
+    }
 };

@@ -64,7 +64,7 @@ struct ShotPicture {
     int16_t power = 220;  // 220 reaches over the top of the hill
 };
 
-class FiringPictures : public ::testing::TestWithParam<ShotPicture> {};
+class FiringPictures : public InOwnFolder, public ::testing::WithParamInterface<ShotPicture> {};
 
 TEST_P(FiringPictures, TheFieldAfterOneShot) {
     const ShotPicture& c = GetParam();
@@ -112,7 +112,9 @@ private:
     std::string name_;
 };
 
-TEST(LuckyShotPictures, TheNameLightsUpAndSettlesOnThePlayersColour) {
+using LuckyShotPictures = InOwnFolder;
+
+TEST_F(LuckyShotPictures, TheNameLightsUpAndSettlesOnThePlayersColour) {
     HillBattle();
     Players[2].Name = "Lucky Me";
     // Retrace 2 shows the name in the sky colour, 18 in white.

@@ -317,7 +317,7 @@ TEST_F(EnterLuckyShotTest, TheScoreFileHoldsTheShotAsItEntersTheTable) {
         EXPECT_EQ(std::filesystem::exists(ScoreFileName), c.written) << int{c.kept};
         if (!c.written) continue;
         ASSERT_EQ(watch->bytes.size(), 200u);
-        std::string expected = std::string(1, '\x08') + "Lucky Me" + std::string(7, '\0') + "\x40\x9c\x00\x00";
+        std::string expected = std::string(1, '\x08') + "Lucky Me" + std::string(7, '\0') + std::string("\x40\x9c\x00\x00", 4);
         EXPECT_EQ(watch->bytes.substr(0, 20), expected);
         EXPECT_EQ(watch->bytes.substr(20, 7), std::string("\x06Tank 1"));
     }

@@ -135,7 +135,7 @@ TEST_F(LostShotTest, TheFlightToneStopsWithTheFlightAndNoBeepWithoutSoundEffects
 // With sound effects off (and the flight's tone off) a whole shot leaves the
 // speaker silent: no sweep at the launch, no flash, no beep of a lost shot,
 // no rising sweep for the last weapon.
-class SilentShotTest : public ::testing::TestWithParam<uint8_t> {};
+class SilentShotTest : public InOwnFolder, public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(SilentShotTest, NotOneTone) {
     std::string log = FreshSpeakerLog();
