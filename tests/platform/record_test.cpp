@@ -20,6 +20,8 @@
 #include "platform/regular_file.h"
 #include "support/fixture.h"
 
+#include <zlib.h>
+
 using namespace platform;
 using namespace platform::record;
 
@@ -187,7 +189,8 @@ namespace {
 // A program over the devices, writing down everything it was answered.
 // `sleepUs` stands for a rule a changed program might change; `signalAfter`
 // asks for a quit (as a signal would) after that many keys.
-std::vector<std::string> PlaySmallGame(const std::string& file, int64_t sleepUs, int signalAfter = -1) {
+std::vector<std::string> PlaySmallGame(const std::string& file, int64_t sleepUs, int signalAfter = -1,
+                                       unsigned toneHz = 440) {
     std::vector<std::string> seen;
     try {
         seen.push_back("graphics " + std::to_string(OpenGraphics()));
@@ -205,7 +208,7 @@ std::vector<std::string> PlaySmallGame(const std::string& file, int64_t sleepUs,
             MouseGetState(x, y, buttons);
             seen.push_back("mouse " + std::to_string(x) + " " + std::to_string(y) + " " +
                            std::to_string(buttons));
-            SpeakerOn(static_cast<unsigned>(440 + i));
+            SpeakerOn(toneHz + static_cast<unsigned>(i));
             SpeakerOff();
             if (i == signalAfter) RequestQuit();
             if (KeyWaiting()) seen.push_back("key " + std::to_string(ReadKey()));
@@ -259,7 +262,7 @@ protected:
         return run;
     }
 
-    SmallRun Replay(int64_t sleepUs = 1000) {
+    SmallRun Replay(int64_t sleepUs = 1000, unsigned toneHz = 440, const std::string& file = "") {
         testsupport::ResetGlobals();
         ReplayOptions options;
         options.path = recording_;
@@ -270,7 +273,7 @@ protected:
         if (!replay) return {};
         InstallBackend(std::move(replay));
         SmallRun run;
-        run.seen = PlaySmallGame(file_, sleepUs);
+        run.seen = PlaySmallGame(file.empty() ? file_ : file, sleepUs, -1, toneHz);
         ResetDevices();
         run.speakerLog = ReadAll(folder_ + "/replayed-speaker.log");
         return run;
@@ -319,6 +322,64 @@ TEST_F(RecordReplayDeathTest, AChangedRuleStopsTheReplayAtTheCallThatDiffers) {
     Record();
     EXPECT_EXIT(Replay(2000), ::testing::ExitedWithCode(ReplayDivergedExitCode),
                 "the replay diverged at call 6 \\(Sleep 2000 us\\): the recording holds Sleep 1000 us here");
+}
+
+TEST_F(RecordReplayDeathTest, AnotherToneOrAnotherFileNameStopsTheReplayThere) {
+    Record();
+    EXPECT_EXIT(Replay(1000, 523), ::testing::ExitedWithCode(ReplayDivergedExitCode),
+                "the replay diverged at call 8 \\(SpeakerOn 523 Hz\\): the recording holds SpeakerOn 440 Hz here");
+    EXPECT_EXIT(Replay(1000, 440, folder_ + "/other.txt"), ::testing::ExitedWithCode(ReplayDivergedExitCode),
+                "the replay diverged at call 2 \\(reading the file .*/other.txt\"\\): the recording holds "
+                "reading the file .*/settings.txt\" here");
+}
+
+TEST_F(RecordReplayDeathTest, ARecordingCutAnywhereReplaysToItsCutAndSaysSo) {
+    Record();
+    const std::string whole = ReadAll(recording_);
+    // From the last byte of the stream's check to the middle of its entries.
+    for (size_t cut : {size_t{1}, size_t{2}, size_t{4}, size_t{5}, size_t{6}, size_t{9},
+                       (whole.size() - FileMagicLength) / 2}) {
+        WriteAll(recording_, whole.substr(0, whole.size() - cut));
+        EXPECT_EXIT(Replay(), ::testing::ExitedWithCode(ReplayDivergedExitCode),
+                    "the recording is cut short")
+            << cut << " bytes cut";
+    }
+}
+
+TEST_F(RecordReplayTest, ARecordingThatCannotBePlayedIsRefusedWithItsReason) {
+    Record();
+    const std::string whole = ReadAll(recording_);
+    auto compressed = [](const std::string& stream) {
+        uLongf size = compressBound(stream.size());
+        std::string out(size, '\0');
+        compress(reinterpret_cast<Bytef*>(out.data()), &size,
+                 reinterpret_cast<const Bytef*>(stream.data()), stream.size());
+        out.resize(size);
+        return std::string(FileMagic) + out;
+    };
+    std::string otherVersion = whole;
+    otherVersion.replace(0, FileMagicLength, "BOOMVALE recording 12\n");
+    struct Case {
+        std::string bytes;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {otherVersion, "is a recording of format 12, made by another version of BoomVale; this one plays format 1"},
+        {whole + "more", "cannot be replayed: the recording has bytes after its end"},
+        {compressed(std::string("\x10\x05\x01\x01", 4)),
+         "cannot be replayed: the recording is damaged at byte 0 of its entries"},
+        {"BOOMVALE recording x\n" + whole.substr(FileMagicLength), "is no BoomVale recording"},
+        {"", "is no BoomVale recording"},
+    };
+    for (const Case& c : cases) {
+        WriteAll(recording_, c.bytes);
+        testsupport::ResetGlobals();
+        ReplayOptions options;
+        options.path = recording_;
+        std::string error;
+        EXPECT_FALSE(MakeReplayBackend(std::move(options), error));
+        EXPECT_EQ(error, "\"" + recording_ + "\" " + c.reason);
+    }
 }
 
 TEST_F(RecordReplayDeathTest, AGameThatEndsBeforeItsRecordingIsADivergence) {

@@ -16,6 +16,8 @@ public:
     void Add(const Entry& entry);
     // Writes out a repeat count still being gathered.
     void FlushRepeats();
+    // A repeat count is being gathered.
+    bool RepeatsPending() const { return repeats_ > 0; }
     // The bytes encoded so far.
     std::string& Bytes() { return out_; }
     const std::string& Bytes() const { return out_; }
@@ -40,6 +42,8 @@ public:
     bool Next(Entry& entry);
     // Why Next returned false: empty at a clean end.
     const std::string& Problem() const { return problem_; }
+    // Why the stream itself ends early (cut short): empty for a whole one.
+    const std::string& EndProblem() const { return endProblem_; }
 
 private:
     bool Decode(size_t& pos, Entry& entry);

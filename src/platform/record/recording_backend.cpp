@@ -6,6 +6,7 @@
 // first saw it.
 #include "platform/record/recording_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,9 +21,13 @@ namespace {
 
 using namespace record;
 
-// A player who waits this long (device ticks) sees the recording flushed:
-// a bug found while the game stands still is in the file already.
-constexpr int64_t IdleFlushTicks = 200;
+// What was recorded reaches the disk at least this often (microseconds of
+// the backend's own clock), whatever the game does meanwhile: a program
+// killed at any moment keeps all but the last moments. A call that lets
+// time pass flushes first when the interval would end during it.
+constexpr int64_t FlushIntervalUs = 2000000;
+// The time a frame's wait (WaitRetrace, WaitForInput) may take.
+constexpr int64_t FrameWaitUs = 16667;
 
 class RecordingBackend;
 // The recorder that runs, for FlushRecording.
@@ -85,19 +90,20 @@ public:
         // The program sees the clock in device ticks only: a finer reading
         // would cost room and tell it nothing.
         int64_t ticks = FloorDiv(now, ClockResolutionUs);
-        lastTicks_ = ticks;
         writer_.Add(Entry{EntryNow, ticks});
         EndCall();
         return ticks * ClockResolutionUs;
     }
 
     void Sleep(int64_t microseconds) override {
+        FlushIfDue(microseconds);
         BeginCall(Entry{EntrySleep, microseconds});
         inner_->Sleep(microseconds);
         EndCall();
     }
 
     void WaitRetrace() override {
+        FlushIfDue(FrameWaitUs);
         BeginCall(Entry{EntryRetrace});
         inner_->WaitRetrace();
         EndCall();
@@ -109,15 +115,14 @@ public:
         EndCall();
     }
 
+    // The game waits for the player: whatever was recorded since the last
+    // flush is on the disk before the wait begins, this call included, so
+    // a game killed while it stands still (for however long) loses nothing.
     void WaitForInput() override {
         BeginCall(Entry{EntryWaitForInput});
+        FlushNow();
         inner_->WaitForInput();
         EndCall();
-        int64_t idle = lastTicks_ - flushedAtTicks_;
-        if (writer_.Pending() > 0 && (idle >= IdleFlushTicks || idle < 0)) {
-            writer_.Flush();
-            flushedAtTicks_ = lastTicks_;
-        }
     }
 
     void SpeakerOn(unsigned hz) override {
@@ -143,7 +148,7 @@ public:
         EndCall();
     }
 
-    void Flush() { writer_.Flush(); }
+    void Flush() { FlushNow(); }
 
     // The title and the wake come from beside the game (a host), not from it.
     void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
@@ -189,6 +194,19 @@ public:
     }
 
 private:
+    void FlushNow() {
+        writer_.Flush();
+        flushedAtUs_ = inner_->LogClockUs();
+    }
+
+    // Flushes when the interval since the last flush ends within the next
+    // `comingUs` (a backend whose clock went back flushes too).
+    void FlushIfDue(int64_t comingUs) {
+        if (writer_.Pending() == 0 && !writer_.RepeatsPending()) return;
+        int64_t since = inner_->LogClockUs() - flushedAtUs_;
+        if (since < 0 || since + std::max<int64_t>(comingUs, 0) >= FlushIntervalUs) FlushNow();
+    }
+
     static int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0 ? 1 : 0); }
 
     void BeginCall(const Entry& call) {
@@ -232,6 +250,7 @@ private:
             quit.stamp = inner_->LogClockUs() / 1000;
             writer_.Add(quit);
         }
+        FlushIfDue(0);
     }
 
     void ReportFailure(const std::string& error) {
@@ -244,8 +263,7 @@ private:
     RecordingWriter writer_;
     int keys_ = 0;
     int mouseX_ = 0, mouseY_ = 0, buttons_ = 0;
-    int64_t lastTicks_ = 0;
-    int64_t flushedAtTicks_ = 0;
+    int64_t flushedAtUs_ = 0;
     bool started_ = false;
 };
 

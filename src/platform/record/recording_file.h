@@ -26,6 +26,8 @@ public:
     bool Finish(std::string& error);
     // Raw bytes gathered and not yet written.
     size_t Pending() const { return encoder_.Bytes().size(); }
+    // A count of repeated calls is gathered and not yet written.
+    bool RepeatsPending() const { return encoder_.RepeatsPending(); }
 
 private:
     void Compress(int mode);

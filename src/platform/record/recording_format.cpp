@@ -2,6 +2,21 @@
 
 namespace platform::record {
 
+int64_t RecordingFileVersion(const std::string& fileBytes) {
+    const size_t words = sizeof FileMagicWords - 1;
+    if (fileBytes.compare(0, words, FileMagicWords) != 0) return -1;
+    // At most nine digits, then the line's end: a version, not noise.
+    int64_t version = 0;
+    size_t at = words;
+    for (; at < fileBytes.size() && at < words + 9; ++at) {
+        char c = fileBytes[at];
+        if (c < '0' || c > '9') break;
+        version = version * 10 + (c - '0');
+    }
+    if (at == words || at >= fileBytes.size() || fileBytes[at] != '\n') return -1;
+    return version;
+}
+
 bool IsCall(EntryKind kind) { return kind >= EntryOpen && kind <= EntryEnterFolder; }
 
 bool IsStampedInput(EntryKind kind) {

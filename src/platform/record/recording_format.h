@@ -14,7 +14,10 @@
 
 namespace platform::record {
 
-// The first bytes of every recording file.
+// The first line of every recording file: these words and the format's
+// version, so that a program can name the version of a file it cannot play.
+constexpr char FileMagicWords[] = "BOOMVALE recording ";
+// The first bytes of a recording of this program's format.
 constexpr char FileMagic[] = "BOOMVALE recording 1\n";
 constexpr size_t FileMagicLength = sizeof FileMagic - 1;
 // The largest entry stream a reader accepts (a bomb of zeros stays bounded).
@@ -52,8 +55,12 @@ enum EntryKind : uint8_t {
     EntryKindCount,
 };
 
-// The format version EntryStart carries.
+// The format version EntryStart carries (and the file's first line).
 constexpr int64_t FormatVersion = 1;
+
+// The format version named by the first line of a file's bytes, or -1 when
+// they do not start as a recording at all.
+int64_t RecordingFileVersion(const std::string& fileBytes);
 
 struct Entry {
     EntryKind kind = EntryEnd;

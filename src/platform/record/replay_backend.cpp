@@ -63,6 +63,14 @@ bool ParseFrameChoice(const std::string& text, std::vector<int64_t>& frames, int
     return true;
 }
 
+// The words for a recording this program cannot play: it was made by a
+// BoomVale of another recording format, which plays it.
+std::string OtherFormat(const std::string& path, int64_t version) {
+    return "\"" + EscapedText(path) + "\" is a recording of format " + std::to_string(version) +
+           ", made by another version of BoomVale; this one plays format " +
+           std::to_string(FormatVersion);
+}
+
 // A snapshot name from the recording names a plain file, never a folder.
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -88,8 +96,7 @@ public:
             return false;
         }
         if (start.a != FormatVersion) {
-            error = "\"" + EscapedText(options_.path) + "\" is a recording of another format (" +
-                    std::to_string(start.a) + ")";
+            error = OtherFormat(options_.path, start.a);
             return false;
         }
         std::vector<std::string> arguments{"boomvale"};
@@ -108,17 +115,23 @@ public:
         }
         input::SetQuitLatched(true);
         InstallDeviceTap(this);
+        started_ = true;
         return true;
     }
 
     ~ReplayBackend() override {
         if (InstalledDeviceTap() == this) InstallDeviceTap(nullptr);
-        if (!stopped_) {
-            // The game has ended: so must the recording.
+        // (A replay that never started has said why already.)
+        if (started_ && !stopped_) {
+            // The game has ended: so must the recording, and the file with it.
             if (Peek() && next_.kind != EntryEnd) {
                 inDestructor_ = true;
                 Stop("the game ended at call " + std::to_string(calls_) +
                      " while the recording goes on with " + DescribeEntry(next_));
+            }
+            if (!decoder_.EndProblem().empty()) {
+                inDestructor_ = true;
+                Stop(decoder_.EndProblem() + " after call " + std::to_string(calls_));
             }
         }
         CloseLog(speakerLog_, options_.speakerLogPath, "speaker log");
@@ -457,6 +470,7 @@ private:
     bool opened_ = false, openedOk_ = false;
     std::string openedError_;
     bool quitReplayed_ = false;
+    bool started_ = false;
     bool stopped_ = false;
     bool inDestructor_ = false;
     std::FILE* speakerLog_ = nullptr;
@@ -475,6 +489,11 @@ std::unique_ptr<Backend> MakeReplayBackend(ReplayOptions options, std::string& e
         return nullptr;
     }
     std::string stream, endProblem;
+    int64_t version = RecordingFileVersion(fileBytes);
+    if (version >= 0 && version != FormatVersion) {
+        error = OtherFormat(options.path, version);
+        return nullptr;
+    }
     if (!InflateRecording(fileBytes, stream, endProblem)) {
         error = "\"" + EscapedText(options.path) + "\" is no BoomVale recording";
         return nullptr;
