@@ -28,7 +28,7 @@ if(BOOMVALE_BOUNDS_CHECKS)
   target_compile_definitions(boomvale_game PUBLIC BOOMVALE_BOUNDS_CHECKS=1)
 endif()
 
-set(SITE ${CMAKE_BINARY_DIR}/site)
+set(SITE ${PROJECT_BINARY_DIR}/site)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 add_executable(boomvale_web src/main_web.cpp ${WEB_SOURCES})
 target_link_libraries(boomvale_web PRIVATE boomvale_game)
@@ -46,7 +46,7 @@ target_link_options(boomvale_web PRIVATE
 # The page's own files beside the program.
 set(PAGE_FILES index.html boomvale.css icon.svg boomvale-page.js screen-canvas.js speaker.js
   input.js touch-controls.js terminal.js storage.js)
-list(TRANSFORM PAGE_FILES PREPEND ${CMAKE_SOURCE_DIR}/web/)
+list(TRANSFORM PAGE_FILES PREPEND ${PROJECT_SOURCE_DIR}/web/)
 add_custom_target(boomvale_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAGE_FILES} ${SITE}
@@ -61,6 +61,6 @@ if(BOOMVALE_NODE_HEADLESS)
   # The real files and folders of the machine, the process's environment.
   target_link_options(boomvale_node PRIVATE
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
-    --pre-js ${CMAKE_SOURCE_DIR}/web/node/environment.js)
-  set_target_properties(boomvale_node PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node/environment.js)
+    --pre-js ${PROJECT_SOURCE_DIR}/web/node/environment.js)
+  set_target_properties(boomvale_node PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node/environment.js)
 endif()

@@ -2,9 +2,12 @@
 // title notice.
 #pragma once
 
-// The version number, written once: the title, --version and the package
-// build (which reads this line) all take it from here.
-#define BOOMVALE_VERSION "2.07"
+// The version number is written once, in the newest entry of
+// debian/changelog: the build reads it from there (cmake/version.cmake) and
+// gives it to every file, so the title, --version and the package agree.
+#ifndef BOOMVALE_VERSION
+#error "BOOMVALE_VERSION is given by the build: configure with CMake"
+#endif
 constexpr const char* ProgramVersion = BOOMVALE_VERSION;
 constexpr const char* ProgramTitle = "BoomVale V" BOOMVALE_VERSION;
 constexpr const char* CreditLine = "BoomVale - an artillery game for two to ten players";

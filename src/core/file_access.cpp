@@ -26,6 +26,8 @@ bool gameFilesAbsent = false;
 
 void SetGameFilesAbsent(bool absent) { gameFilesAbsent = absent; }
 
+bool GameFilesAbsent() { return gameFilesAbsent; }
+
 std::string DeviceErrorText(const char* action, const char* name) {
     return std::string("cannot ") + action + " " + name + ": " + std::strerror(errno);
 }
@@ -98,16 +100,35 @@ bool IsTemporaryName(const std::string& entry, const std::string& name) {
     return true;
 }
 
+// Creates the temporary file that saving `name` starts with: open, with its
+// name in `tempName`, or -1 with errno set.
+int CreateTemporaryBeside(const char* name, std::string& tempName) {
+    tempName = std::string(name) + TemporarySuffix;
+    return mkstemp(tempName.data());
+}
+
 }  // namespace
+
+bool CanSaveBeside(const char* name, std::string& reason) {
+    std::string tempName;
+    int fd = CreateTemporaryBeside(name, tempName);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(tempName.c_str());
+    return true;
+}
 
 void ReplaceFile(const char* name, const std::string& bytes) {
     if (gameFilesAbsent) return;
     // A file that is there but may not be written cannot be created anew.
     if (access(name, F_OK) == 0 && access(name, W_OK) != 0) return;
 
-    std::string tempName = std::string(name) + TemporarySuffix;
-    int fd = mkstemp(tempName.data());
-    if (fd < 0) return;  // a read-only folder: saving is skipped silently
+    std::string tempName;
+    int fd = CreateTemporaryBeside(name, tempName);
+    if (fd < 0) return;  // a read-only folder: saving is skipped (said at the start)
     fchmod(fd, NewFileMode(name));
 
     bool written = WriteAll(fd, bytes) && fsync(fd) == 0;

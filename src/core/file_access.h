@@ -35,6 +35,11 @@ std::string TakeLine(const std::string& bytes, size_t& pos, size_t limit);
 // removing the temporary file, when writing fails.
 void ReplaceFile(const char* name, const std::string& bytes);
 
+// Whether ReplaceFile could save `name` in the current folder: the temporary
+// file it starts with is made and removed at once. False with the reason
+// (a read-only folder or disk, another's folder) when it cannot.
+bool CanSaveBeside(const char* name, std::string& reason);
+
 // Removes the temporary files that ReplaceFile left beside `name` when the
 // program was killed between writing and renaming.
 void RemoveLeftoverTemporaries(const char* name);
@@ -43,6 +48,8 @@ void RemoveLeftoverTemporaries(const char* name);
 // game plays on its defaults and saves nothing: every file reads as missing,
 // nothing is written or removed.
 void SetGameFilesAbsent(bool absent);
+// Whether the game plays without a folder for its files.
+bool GameFilesAbsent();
 
 // The message for a device error on the file `name`, from errno.
 std::string DeviceErrorText(const char* action, const char* name);

@@ -31,10 +31,25 @@ const char* const LongOptionLines[] = {
 
 const char* const HelpOption = "--help";
 const char* const VersionOption = "--version";
+// The short forms a Linux user types first; other arguments with one dash
+// stay ignored old switches.
+const char* const ShortHelpOptions[] = {"-h", "-?"};
+const char* const ShortVersionOption = "-V";
 const char* const DataFolderOption = "--data-folder";
 const char* const EndOfOptions = "--";
 
 bool IsLongOption(const std::string& argument) { return argument.rfind("--", 0) == 0; }
+
+bool IsHelpOption(const std::string& argument) {
+    if (argument == HelpOption) return true;
+    for (const char* shortForm : ShortHelpOptions)
+        if (argument == shortForm) return true;
+    return false;
+}
+
+bool IsVersionOption(const std::string& argument) {
+    return argument == VersionOption || argument == ShortVersionOption;
+}
 
 void WriteUsage(bool withLongOptions) {
     std::string text;
@@ -52,19 +67,21 @@ LongOptions ReadLongOptions() {
     for (int i = 1; i <= platform::ArgumentCount(); ++i) {
         std::string argument = platform::Argument(i);
         if (argument == EndOfOptions) break;
+        if (IsHelpOption(argument)) {
+            options.request = LongOptionHelp;
+            return options;
+        }
+        if (IsVersionOption(argument)) {
+            options.request = LongOptionVersion;
+            return options;
+        }
         if (!IsLongOption(argument)) continue;
         if (argument == DataFolderOption) {
             options.dataFolder = true;
             continue;
         }
-        if (argument == HelpOption) {
-            options.request = LongOptionHelp;
-        } else if (argument == VersionOption) {
-            options.request = LongOptionVersion;
-        } else {
-            options.request = LongOptionUnknown;
-            options.unknown = argument;
-        }
+        options.request = LongOptionUnknown;
+        options.unknown = argument;
         return options;
     }
     return options;

@@ -7,8 +7,8 @@
 // What the long options (arguments that start with two dashes) ask for.
 enum LongOptionRequest : uint8_t {
     LongOptionPlay,     // none, or only --data-folder: the game runs
-    LongOptionHelp,     // --help: the usage text, then the end
-    LongOptionVersion,  // --version: the version line, then the end
+    LongOptionHelp,     // --help, -h or -?: the usage text, then the end
+    LongOptionVersion,  // --version or -V: the version line, then the end
     LongOptionUnknown,  // an option this program does not know: exit code 2
 };
 
@@ -21,9 +21,9 @@ struct LongOptions {
 // The exit code for an unknown long option, as GNU programs give it.
 constexpr int ExitBadOption = 2;
 
-// Reads the long options before anything else runs: the first of --help,
-// --version and an unknown option decides. A lone "--" ends them; every
-// argument after it is an old switch.
+// Reads the long options (and the short -h, -? and -V) before anything else
+// runs: the first of help, version and an unknown option decides. A lone
+// "--" ends them; every argument after it is an old switch.
 LongOptions ReadLongOptions();
 // Evaluates every argument, first to last.
 void ParseCommandLine();

@@ -1,6 +1,8 @@
 // The program's frame: start-up, the matches, and the way out.
 #include "program/program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/data_folder.h"
 #include "platform/devices.h"
+#include "platform/start_notice.h"
 #include "program/command_line.h"
 #include "program/farewell.h"
 #include "program/match_loop.h"
@@ -27,6 +30,30 @@ constexpr int ConsoleNormalColour = 7;
 const char* const DataFolderName = "boomvale";
 
 void ReportError(const std::string& message) { std::fprintf(stderr, "boomvale: %s\n", message.c_str()); }
+
+// A message at the start that a player started from the desktop's menu
+// must see too: on the standard error and, away from a terminal, in a box.
+void ReportStartNotice(platform::StartNoticeKind kind, const std::string& message) {
+    ReportError(message);
+    platform::ShowStartNotice(kind, message);
+}
+
+// The folder the game was started in, for a message.
+std::string CurrentFolder() {
+    char path[4096];
+    return getcwd(path, sizeof path) ? path : "the current folder";
+}
+
+// A folder the game cannot save in (a player who typed `cd /` first) would
+// lose the lucky shots without a word: one line says so at the start. When
+// the data folder failed, that has been said already.
+void WarnWhenNothingIsSaved() {
+    std::string reason;
+    if (GameFilesAbsent() || CanSaveBeside(ScoreFileName, reason)) return;
+    ReportStartNotice(platform::StartNoticeWarning,
+                      "cannot save in " + CurrentFolder() + " (" + reason +
+                          "); playing on, but the settings and the lucky shots are not kept");
+}
 
 void TakeStartTime() {
     platform::TimeOfDay now = platform::GetTimeOfDay();
@@ -64,8 +91,8 @@ void UseDataFolder() {
     std::string folder = platform::DataFolderFromEnvironment(DataFolderName);
     std::string error;
     if (platform::EnterDataFolder(folder, error)) return;
-    ReportError("cannot use the data folder: " + error +
-                "; playing on the defaults, and nothing is saved");
+    ReportStartNotice(platform::StartNoticeWarning, "cannot use the data folder: " + error +
+                                                        "; playing on the defaults, and nothing is saved");
     SetGameFilesAbsent(true);
 }
 
@@ -99,7 +126,7 @@ int RunFrame() {
     std::string error;
     notice.clear();
     if (!LoadScoreTable(error, notice)) {
-        ReportError(error);
+        ReportStartNotice(platform::StartNoticeError, error);
         return ExitFailure;
     }
     if (!notice.empty()) ReportError(notice);
@@ -110,6 +137,7 @@ int RunFrame() {
         PrintUsage();
         return 0;
     }
+    WarnWhenNothingIsSaved();
     // StartGraphics has written its message to the text screen on failure.
     if (!StartGraphics(ProgramColourScheme)) return ExitFailure;
     PlayMatches();

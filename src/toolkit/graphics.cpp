@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/screen.h"
+#include "platform/start_notice.h"
 
 ColourSchemeRecord ColourScheme = ProgramColourScheme;
 bool GraphicsStarted = false;
@@ -30,6 +31,7 @@ bool StartGraphics(const ColourSchemeRecord& scheme) {
     if (platform::OpenGraphics() < 0) {
         platform::ConsoleWriteText(std::string(GraphicsFailureMessage) + TextLineBreak);
         std::cerr << platform::GraphicsError() << '\n';
+        platform::ShowStartNotice(platform::StartNoticeError, platform::GraphicsError());
         return false;
     }
     ColourScheme = scheme;

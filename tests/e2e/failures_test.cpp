@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -69,13 +70,16 @@ TEST(FailuresEndToEndTest, AFolderThatCannotBeWrittenToStillPlays) {
     options.currentFolder = "/proc";
     e2e::RunResult run = e2e::RunBoomvale(folder, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // One line at the start says that nothing is kept, and nothing more.
+    EXPECT_EQ(run.err.rfind("boomvale: cannot save in /proc (", 0), 0u) << run.err;
+    EXPECT_TRUE(Contains(run.err, "); playing on, but the settings and the lucky shots are not kept\n")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(Contains(e2e::WithoutTypewriterBlocks(run.out), "BoomVale V2.07"));
 }
 
 TEST(FailuresEndToEndTest, ARemovedCurrentFolderStillPlays) {
     // Nothing can be opened or created in a folder that is gone, whoever runs
-    // the program: the defaults stay and saving is skipped without a word.
+    // the program: the defaults stay and saving is skipped, as one line says.
     std::string folder = e2e::FreshTestFolder();
     e2e::RunOptions options = e2e::Headless(folder, "key Enter\nkey Enter\ntext Ann\nkey Enter\n"
                                                     "key Enter\nkey Enter\nkey Down\nkey Enter\n");
@@ -84,7 +88,8 @@ TEST(FailuresEndToEndTest, ARemovedCurrentFolderStillPlays) {
     options.removeCurrentFolder = true;
     e2e::RunResult run = e2e::RunBoomvale(folder, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "boomvale: cannot save in the current folder (No such file or directory); playing on, "
+                       "but the settings and the lucky shots are not kept\n");
     EXPECT_TRUE(Contains(e2e::WithoutTypewriterBlocks(run.out), "BoomVale V2.07"));
     EXPECT_TRUE(e2e::FolderEntries(folder).empty());
 }

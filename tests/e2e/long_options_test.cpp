@@ -31,6 +31,9 @@ TEST(LongOptionsTest, HelpAndVersionPrintTheirTextAndTouchNoFile) {
         {{"D", "F5", "--help", "?"}, help},
         {{"--version"}, "BoomVale 2.07\n"},
         {{"--data-folder", "--version", "--help"}, "BoomVale 2.07\n"},
+        {{"-h"}, help},
+        {{"M", "-?"}, help},
+        {{"-V", "-h"}, "BoomVale 2.07\n"},
     };
     for (const Case& c : cases) {
         std::string folder = e2e::FreshTestFolder();

@@ -115,6 +115,13 @@ TEST(CommandLineTest, TheFirstLongOptionThatEndsTheProgramDecides) {
         {{"--", "--bogus", "--help"}, LongOptionPlay, "", false},  // after "--" only old switches
         {{"--data-folder", "--", "--help"}, LongOptionPlay, "", true},
         {{"-help"}, LongOptionPlay, "", false},  // one dash: an ignored old switch
+        {{"-h"}, LongOptionHelp, "", false},     // ... but for the short forms
+        {{"D", "-?", "--bogus"}, LongOptionHelp, "", false},
+        {{"-V", "--help"}, LongOptionVersion, "", false},
+        {{"--data-folder", "-V"}, LongOptionVersion, "", true},
+        {{"-v"}, LongOptionPlay, "", false},     // the version is a capital V
+        {{"-H"}, LongOptionPlay, "", false},
+        {{"--", "-h", "-V"}, LongOptionPlay, "", false},
     };
     for (const Case& c : cases) {
         LongOptions got = LongOptionsOf(c.arguments);

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "core/file_access.h"
 #include "core/state.h"
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/screen.h"
+#include "platform/start_notice.h"
 #include "support/fake_backends.h"
 #include "toolkit/graphics.h"
 #include "toolkit/hot_zones.h"
@@ -33,6 +35,8 @@ void ResetGlobals() {
     HideDepth = 255;
     ClickState = 0;
     ClearHotZones();
+    SetGameFilesAbsent(false);
+    platform::SetStartNoticeShower(nullptr);
     platform::ResetDevices();
     platform::ResetScreen();
 }

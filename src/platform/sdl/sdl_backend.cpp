@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_compose_cache.h"
 #include "platform/sdl/sdl_display_loss.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_mouse.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/frame_source.h"
@@ -489,6 +490,11 @@ void SdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> MakeSdlBackend() {
+    // What stops the game at its start is shown in a box when the game was
+    // started from the desktop's menu.
+    SetStartNoticeShower(ShowSdlStartNotice);
+    return std::make_unique<SdlBackend>();
+}
 
 }  // namespace platform
