@@ -81,8 +81,10 @@ const page = {
 };
 window.boomvale = page;
 
-// The buttons as the program was last told (left, right; for tests).
+// The buttons as the program was last told (left, right), and the key
+// presses it was sent (for tests).
 page.buttons = [false, false];
+page.keysSent = 0;
 
 // The tones the program asked for, in order (for tests).
 page.tones = [];
@@ -125,6 +127,7 @@ let module = null;
 const input = attachInput(screen, {
   onKey(code, key, modifiers, down) {
     if (!down || !module || page.exitCode !== null) return;
+    page.keysSent += 1;
     module.ccall('boomvale_key', null, ['string', 'string', 'number'], [code, key, modifiers]);
     wake();
   },

@@ -46,18 +46,22 @@ export const FieldSentinel = '\u200b';
 const ChoiceKey = 'boomvale-touch-controls';
 
 // The keys that change the field's text `before` into `after`: one
-// Backspace for each character of `before` lost after their common start,
-// then each character added (the sentinel is no character of the player's).
+// Backspace for each character of the player's lost after their common
+// start (or for the sentinel, when it alone went), then each character
+// added, wherever the caret stood (the sentinel is no character of the
+// player's).
 export function keysForEdit(before, after) {
-  const old = [...before];
-  const now = [...after];
+  const own = (text) => [...text].filter((ch) => ch !== FieldSentinel);
+  const old = own(before);
+  const now = own(after);
+  const sentinelsLost = [...before].length - old.length - ([...after].length - now.length);
   let same = 0;
   while (same < old.length && same < now.length && old[same] === now[same]) same += 1;
+  let backspaces = old.length - same;
+  if (sentinelsLost > 0 && now.length === same) backspaces += sentinelsLost;
   const keys = [];
-  for (let i = same; i < old.length; i++) keys.push({ code: 'Backspace', key: 'Backspace' });
-  for (const ch of now.slice(same)) {
-    if (ch !== FieldSentinel) keys.push({ code: '', key: ch });
-  }
+  for (let i = 0; i < backspaces; i++) keys.push({ code: 'Backspace', key: 'Backspace' });
+  for (const ch of now.slice(same)) keys.push({ code: '', key: ch });
   return keys;
 }
 

@@ -339,6 +339,12 @@ class PageTest(unittest.TestCase):
         for line in lines:
             self.assertIn(line, text)
         self.assertTrue(browser.js("return document.getElementById('again').offsetParent !== null;"))
+        # The end offers the plain game too, which starts without the
+        # address's words.
+        browser.driver.find_element("id", "play").click()
+        browser.wait_for("window.location.search === '' && window.boomvale && window.boomvale.frames > 0", 30,
+                         "the plain game did not start")
+        self.expect_picture(browser, "setup", "the plain game's setup screen")
         self.expect_clean_console(browser)
 
     def test_two_tabs_keep_each_others_files(self):
@@ -589,6 +595,31 @@ class PageTest(unittest.TestCase):
         self.pad(browser, "fire")
         self.wait_change(browser, shown, FIELD, "the shot")
         browser.wait_for(f"window.boomvale.tones.length > {tones}", 10, "the shot made no sound")
+        self.expect_clean_console(browser)
+
+    def test_touch_controls_come_with_touch_and_go_with_a_key_unless_chosen(self):
+        browser = self.phone()
+        self.load(browser)
+        shown = "!document.querySelector('.boomvale-touch').hidden"
+        self.assertTrue(browser.js(f"return {shown};"), "no touch controls on a touch screen")
+        # A held pad button repeats its key, and stops when let go.
+        sent = browser.js("return window.boomvale.keysSent;")
+        browser.tap('[data-pad="power-down"]', hold=1.5)
+        held = browser.js("return window.boomvale.keysSent;") - sent
+        self.assertGreaterEqual(held, 3, "a held pad button did not repeat")
+        time.sleep(0.5)
+        self.assertEqual(browser.js("return window.boomvale.keysSent;") - sent, held, "the key went on")
+        # A key of a keyboard hides them; the switch brings them back, and
+        # the page keeps that choice.
+        browser.keys(Keys.ARROW_UP)
+        browser.wait_for(f"!({shown})", 5, "a key did not hide the touch controls")
+        browser.tap("#boomvale-touch-toggle")
+        browser.wait_for(shown, 5, "the switch did not show them")
+        browser.keys(Keys.ARROW_UP)
+        time.sleep(0.3)
+        self.assertTrue(browser.js(f"return {shown};"), "a key hid the controls the player chose")
+        self.load(browser)
+        self.assertTrue(browser.js(f"return {shown} && document.getElementById('boomvale-touch-toggle').checked;"))
         self.expect_clean_console(browser)
 
     def test_a_repeated_click_at_one_point_is_taken(self):

@@ -64,7 +64,9 @@ test('what is typed into the field becomes keys', () => {
     [`${s}Bo é`, [['', 'B'], ['', 'o'], ['', ' '], ['', 'é']]],
     ['', [['Backspace', 'Backspace']]],
     [s, []],
-    ['xy', [['Backspace', 'Backspace'], ['', 'x'], ['', 'y']]],
+    ['xy', [['', 'x'], ['', 'y']]],                 // the sentinel replaced
+    [`a${s}`, [['', 'a']]],                         // typed before it
+    [`${s}${s}`, []],
     [`${s}░`, [['', '░']]],
   ];
   for (const [after, want] of cases) {
