@@ -169,7 +169,7 @@ std::string GetRequest(uint16_t port, const std::string& target, const std::stri
 
 }  // namespace
 
-bool HttpClosesAfter(uint16_t port, const std::string& request, int& status) {
+bool HttpClosesAfter(uint16_t port, const std::string& request, int& status, int waitMs) {
     status = 0;
     net::io_context io;
     beast::tcp_stream stream(io);
@@ -186,7 +186,7 @@ bool HttpClosesAfter(uint16_t port, const std::string& request, int& status) {
     // The end of the stream, not the deadline, must end this read.
     char byte;
     bool ended = false;
-    stream.expires_after(std::chrono::seconds(5));
+    stream.expires_after(std::chrono::milliseconds(waitMs));
     stream.async_read_some(net::buffer(&byte, 1), [&](beast::error_code result, size_t) {
         ended = result == net::error::eof || result == net::error::connection_reset;
     });

@@ -51,8 +51,8 @@ private:
 int HttpGet(uint16_t port, const std::string& target, const std::string& headers = "",
             std::string* body = nullptr, std::string* responseHeaders = nullptr);
 // Sends `request` (which keeps the connection open) and reads the response;
-// true when the host then closes the connection by itself.
-bool HttpClosesAfter(uint16_t port, const std::string& request, int& status);
+// true when the host then closes the connection by itself within `waitMs`.
+bool HttpClosesAfter(uint16_t port, const std::string& request, int& status, int waitMs = 5000);
 // Sends `request` as it stands on a new connection and reads one response:
 // its status, 0 without an answer.
 int HttpRaw(uint16_t port, const std::string& request);

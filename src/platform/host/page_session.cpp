@@ -43,6 +43,7 @@ void PageSession::Accept(Request request) {
     ws_.control_callback([this](websocket::frame_type, beast::string_view) {
         if (!CountFrame()) {
             net::post(state_.io, [self = shared_from_this()] {
+                if (self->closed_) return;
                 self->state_.faults.fetch_add(1);
                 self->CloseWith(CloseBrokeRules);
             });
@@ -111,13 +112,14 @@ void PageSession::Admit(const PageEvent& join) {
     std::string admitted;
     AppendAdmitted(admitted, id_, watcher_ ? RoleWatcher : RolePlayer);
     Send(std::make_shared<const std::string>(std::move(admitted)));
-    state_.RosterChanged();
     if (!state_.turnRecord.empty()) Send(std::make_shared<const std::string>(state_.turnRecord));
+    // Into the inbox before the counts change: whoever sees the page
+    // counted finds it there too, and its whole frame follows the records above.
     {
         std::lock_guard<std::mutex> lock(state_.inboxMutex);
         state_.joined.push_back(id_);
     }
-    state_.Wake();
+    state_.RosterChanged();
     Read();
 }
 
