@@ -12,7 +12,8 @@
 #include "platform/devices.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/host_backend.h"
-#include "platform/record/recording_backend.h"
+#include "platform/option_value.h"
+#include "platform/record/record_options.h"
 #include "platform/record/replay_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/standard_streams.h"
@@ -28,22 +29,6 @@ bool LooksLikeAddress(const char* argument) {
                         argument[0] == '[');
 }
 
-// The value of `--NAME VALUE` or `--NAME=VALUE` at arguments[i] (i moves past
-// a separate value); false when arguments[i] is not that option.
-bool TakeOptionValue(const std::vector<char*>& arguments, size_t& i, const std::string& name,
-                     std::string& value, bool valueMayFollow) {
-    std::string argument = arguments[i] ? arguments[i] : "";
-    std::string option = "--" + name;
-    if (argument.rfind(option + "=", 0) == 0) {
-        value = argument.substr(option.size() + 1);
-        return true;
-    }
-    if (argument != option) return false;
-    value.clear();
-    if (i + 1 < arguments.size() && valueMayFollow) value = arguments[++i];
-    return true;
-}
-
 // Takes `--host [ADDRESS]`, `--host=ADDRESS` and `--host-origin ORIGIN`
 // off the arguments, so that the program never sees them. After a lone `--`
 // every argument is the game's. False with a message when a value cannot
@@ -56,14 +41,14 @@ bool TakeHostArguments(std::vector<char*>& arguments, bool& host,
         std::string value;
         if (i == 0 || optionsEnded) {
             kept.push_back(arguments[i]);
-        } else if (TakeOptionValue(arguments, i, "host", value,
+        } else if (platform::TakeOptionValue(arguments, i, "host", value,
                                    i + 1 < arguments.size() && LooksLikeAddress(arguments[i + 1]))) {
             host = true;
             if (!value.empty() && !platform::host::ParseHostAddress(value, options, error)) {
                 error = "--host: " + error;
                 return false;
             }
-        } else if (TakeOptionValue(arguments, i, "host-origin", value, true)) {
+        } else if (platform::TakeOptionValue(arguments, i, "host-origin", value, true)) {
             if (!platform::host::AddAcceptedOrigin(value, options, error)) {
                 error = "--host-origin: " + error;
                 return false;
@@ -96,13 +81,15 @@ int main(int argc, char** argv) {
     bool host = false;
     platform::host::HostOptions hostOptions;
     std::string error;
-    if (!TakeHostArguments(arguments, host, hostOptions, error)) {
+    platform::RecordingRequest recording;
+    if (!TakeHostArguments(arguments, host, hostOptions, error) ||
+        !platform::TakeRecordingRequest(arguments, recording, error)) {
         std::fprintf(stderr, "boomvale: %s\n", error.c_str());
         return 2;
     }
     platform::SetCommandLine(static_cast<int>(arguments.size()), arguments.data());
     std::string name = Environment("BOOMVALE_DRIVER");
-    std::string replay = Environment("BOOMVALE_REPLAY");
+    std::string replay = recording.replay;
     if (!replay.empty() && host) {
         std::fprintf(stderr, "boomvale: --host: a replay is not hosted\n");
         return 2;
@@ -143,10 +130,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "boomvale: %s\n", error.c_str());
             return platform::ReplayDivergedExitCode;
         }
-    } else if (!platform::RecordFromEnvironment(backend, error)) {
-        // (The recorder, when asked for, is the outermost backend: everything
-        // the game is answered, the input of hosted pages included, is in
-        // the recording.)
+    } else if (!platform::RecordAsRequested(recording, name != "headless", backend, error)) {
+        // (The recorder is the outermost backend: everything the game is
+        // answered, the input of hosted pages included, is in the recording.)
         std::fprintf(stderr, "boomvale: %s\n", error.c_str());
         return 2;
     }

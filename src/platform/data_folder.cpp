@@ -18,6 +18,7 @@ namespace {
 // The data folder and the parents made for it are private to the user.
 constexpr mode_t PrivateFolderMode = 0700;
 const char* const DefaultDataHome = "/.local/share";
+const char* const DefaultStateHome = "/.local/state";
 
 bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
@@ -39,38 +40,56 @@ bool MakeFolders(const std::string& folder, bool& madeLast, std::string& error) 
     }
 }
 
-}  // namespace
-
-std::string DataFolderPath(const char* dataHome, const char* home, const std::string& name) {
-    if (IsAbsolute(dataHome)) return std::string(dataHome) + "/" + name;
-    if (home && home[0] != '\0') return std::string(home) + DefaultDataHome + "/" + name;
+// `name` under the XDG folder `xdgHome` when it is absolute, else under
+// `home` + `fallback`.
+std::string XdgFolderPath(const char* xdgHome, const char* home, const char* fallback,
+                          const std::string& name) {
+    if (IsAbsolute(xdgHome)) return std::string(xdgHome) + "/" + name;
+    if (home && home[0] != '\0') return std::string(home) + fallback + "/" + name;
     return "";
 }
 
-std::string DataFolderFromEnvironment(const std::string& name) {
+// HOME, or the user database's home when HOME is not set.
+const char* HomeFolder() {
     const char* home = std::getenv("HOME");
     if (!home || home[0] == '\0') {
         const passwd* user = getpwuid(geteuid());
         home = user ? user->pw_dir : nullptr;
     }
-    return DataFolderPath(std::getenv("XDG_DATA_HOME"), home, name);
+    return home;
+}
+
+}  // namespace
+
+std::string DataFolderPath(const char* dataHome, const char* home, const std::string& name) {
+    return XdgFolderPath(dataHome, home, DefaultDataHome, name);
+}
+
+std::string DataFolderFromEnvironment(const std::string& name) {
+    return DataFolderPath(std::getenv("XDG_DATA_HOME"), HomeFolder(), name);
+}
+
+std::string StateFolderFromEnvironment(const std::string& name) {
+    return XdgFolderPath(std::getenv("XDG_STATE_HOME"), HomeFolder(), DefaultStateHome, name);
 }
 
 namespace {
 
-bool EnterFromDisk(const std::string& folder, std::string& error) {
+// Makes `folder` and opens it, checked to be this user's own; -1 with the
+// reason otherwise. What was opened is what is checked (and entered), so
+// nothing can be swapped in between; a link is followed only to a folder of
+// this user's own.
+int OpenOwnFolder(const std::string& folder, const char* xdgVariable, std::string& error) {
     if (!IsAbsolute(folder.c_str())) {
-        error = "no home folder is known (neither XDG_DATA_HOME nor HOME is set)";
-        return false;
+        error = std::string("no home folder is known (neither ") + xdgVariable + " nor HOME is set)";
+        return -1;
     }
     bool made = false;
-    if (!MakeFolders(folder, made, error)) return false;
-    // What was opened is checked and entered, so nothing can be swapped in
-    // between; a link is followed only to a folder of this user's own.
+    if (!MakeFolders(folder, made, error)) return -1;
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open " + folder + ": " + std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat info {};
     bool ok = fstat(fd, &info) == 0;
@@ -83,10 +102,17 @@ bool EnterFromDisk(const std::string& folder, std::string& error) {
         // The umask may have taken bits the owner needs.
         error = "cannot make " + folder + " private: " + std::strerror(errno);
         ok = false;
-    } else if (fchdir(fd) != 0) {
-        error = "cannot enter " + folder + ": " + std::strerror(errno);
-        ok = false;
     }
+    if (ok) return fd;
+    close(fd);
+    return -1;
+}
+
+bool EnterFromDisk(const std::string& folder, std::string& error) {
+    int fd = OpenOwnFolder(folder, "XDG_DATA_HOME", error);
+    if (fd < 0) return false;
+    bool ok = fchdir(fd) == 0;
+    if (!ok) error = "cannot enter " + folder + ": " + std::strerror(errno);
     close(fd);
     return ok;
 }
@@ -98,6 +124,13 @@ bool EnterFromDisk(const std::string& folder, std::string& error) {
 bool EnterDataFolder(const std::string& folder, std::string& error) {
     if (DeviceTap* tap = InstalledDeviceTap()) return tap->AnswerEnterFolder(folder, error, EnterFromDisk);
     return EnterFromDisk(folder, error);
+}
+
+bool MakeOwnFolder(const std::string& folder, std::string& error) {
+    int fd = OpenOwnFolder(folder, "XDG_STATE_HOME", error);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 }  // namespace platform

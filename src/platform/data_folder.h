@@ -14,6 +14,13 @@ std::string DataFolderPath(const char* dataHome, const char* home, const std::st
 // DataFolderPath from the environment; the home folder comes from the user
 // database when HOME is not set.
 std::string DataFolderFromEnvironment(const std::string& name);
+// The folder `name` under the XDG state home ($XDG_STATE_HOME when absolute,
+// else ~/.local/state), for what a program keeps between runs that is no
+// data of the player's (the last games recorded); empty when no home is known.
+std::string StateFolderFromEnvironment(const std::string& name);
+// Makes `folder` and its missing parents (mode 0700) and checks that it is a
+// folder owned by this user; false with the reason otherwise.
+bool MakeOwnFolder(const std::string& folder, std::string& error);
 // Makes `folder` the current directory: it and its missing parents are
 // created with mode 0700, and it is entered only when it is a folder owned by
 // this user (a link to a folder of another user is refused). False, with the

@@ -3,8 +3,11 @@
 // elsewhere writes what the game wrote, and only where the replay runs.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "run_boomvale.h"
 
@@ -80,4 +83,68 @@ TEST(ReplayEndToEndTest, ARecordingThatCannotBeCreatedIsOneLineAndExitTwo) {
     EXPECT_EQ(played.exitCode, 2);
     EXPECT_EQ(played.err, "boomvale: cannot write the recording \"" + folder +
                               "/no-such-folder/game.bvr\": No such file or directory\n");
+}
+
+TEST(RecordEndToEndTest, ARecordingNeverOverwritesAFileUnlessAsked) {
+    std::string folder = e2e::FreshTestFolder();
+    std::string path = folder + "/game.bvr";
+    e2e::WriteFile(path, "a letter, not a game");
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* variable;
+    };
+    for (const Case& c : {Case{{"--record", path}, ""}, Case{{}, "game.bvr"}}) {
+        e2e::RunOptions options = e2e::Headless(folder, "wait 1000\n");
+        options.arguments = c.arguments;
+        options.environment["BOOMVALE_RECORD"] = c.variable;
+        e2e::RunResult run = e2e::RunBoomvale(folder, options);
+        EXPECT_EQ(run.exitCode, 2) << c.variable;
+        EXPECT_NE(run.err.find("the file exists already, and nothing is overwritten"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(e2e::ReadFile(path), "a letter, not a game");
+    }
+    e2e::RunOptions over = e2e::Headless(folder, "wait 1000\n");
+    over.arguments = {"--record-over", path};
+    ASSERT_EQ(e2e::RunBoomvale(folder, over).exitCode, 0);
+    e2e::RunOptions replay = Replay(folder, "");
+    replay.arguments = {"--replay", path};
+    e2e::RunResult replayed = e2e::RunBoomvale(folder, replay);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+}
+
+TEST(RecordEndToEndTest, EveryGameInTheWindowIsKeptUnlessRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* variable;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {{}, "", 1},
+        {{"--no-record"}, "", 0},
+        {{}, "off", 0},
+        {{"--record", "chosen.bvr"}, "", 0},  // the game goes where the player said
+    };
+    for (const Case& c : cases) {
+        std::string folder = e2e::FreshTestFolder();
+        e2e::RunOptions options;
+        options.arguments = c.arguments;
+        options.environment["SDL_VIDEODRIVER"] = "dummy";
+        options.environment["SDL_AUDIODRIVER"] = "dummy";
+        options.environment["XDG_STATE_HOME"] = folder + "/state";
+        options.environment["BOOMVALE_RECORD"] = c.variable;
+        int pid = e2e::StartBoomvale(folder, options);
+        ASSERT_TRUE(e2e::WaitForSignalHandler(pid, SIGTERM));
+        kill(pid, SIGTERM);
+        e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::string keptFolder = folder + "/state/boomvale/recordings";
+        std::vector<std::string> kept;
+        if (fs::exists(keptFolder)) kept = e2e::FolderEntries(keptFolder);
+        EXPECT_EQ(kept.size(), c.kept) << c.variable << " " << kept.size();
+        if (kept.size() == 1) {
+            e2e::RunResult replayed =
+                e2e::RunBoomvale(folder, Replay(folder, keptFolder + "/" + kept[0]));
+            EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+        }
+    }
 }

@@ -38,8 +38,8 @@ public:
     RecordingBackend(std::unique_ptr<Backend> inner, std::string path)
         : inner_(std::move(inner)), path_(std::move(path)) {}
 
-    bool Start(std::string& error) {
-        if (!writer_.Create(path_, error)) return false;
+    bool Start(std::string& error, bool replace) {
+        if (!writer_.Create(path_, error, replace)) return false;
         Entry start{EntryStart, FormatVersion};
         writer_.Add(start);
         for (int i = 1; i <= ArgumentCount(); ++i) {
@@ -149,6 +149,9 @@ public:
     }
 
     void Flush() { FlushNow(); }
+
+    // The backend wrapped, given back by a recorder that never started.
+    std::unique_ptr<Backend> TakeInner() { return std::move(inner_); }
 
     // The title and the wake come from beside the game (a host), not from it.
     void SetTitle(const std::string& title) override { inner_->SetTitle(title); }
@@ -271,9 +274,18 @@ private:
 
 bool RecordFromEnvironment(std::unique_ptr<Backend>& backend, std::string& error) {
     const char* path = std::getenv("BOOMVALE_RECORD");
-    if (!path || !*path) return true;
-    auto recorder = MakeRecordingBackend(std::move(backend), path, error);
-    if (!recorder) return false;
+    if (!path || !*path || std::string(path) == RecordOff) return true;
+    return RecordInto(backend, path, false, error);
+}
+
+bool RecordInto(std::unique_ptr<Backend>& backend, const std::string& path, bool replace,
+                std::string& error) {
+    auto recorder = std::make_unique<RecordingBackend>(std::move(backend), path);
+    if (!recorder->Start(error, replace)) {
+        error = "cannot write the recording \"" + EscapedText(path) + "\": " + error;
+        backend = recorder->TakeInner();
+        return false;
+    }
     backend = std::move(recorder);
     return true;
 }
@@ -283,13 +295,11 @@ void FlushRecording() {
 }
 
 std::unique_ptr<Backend> MakeRecordingBackend(std::unique_ptr<Backend> inner,
-                                              const std::string& path, std::string& error) {
-    auto recorder = std::make_unique<RecordingBackend>(std::move(inner), path);
-    if (!recorder->Start(error)) {
-        error = "cannot write the recording \"" + EscapedText(path) + "\": " + error;
-        return nullptr;
-    }
-    return recorder;
+                                              const std::string& path, std::string& error,
+                                              bool replace) {
+    std::unique_ptr<Backend> backend = std::move(inner);
+    if (!RecordInto(backend, path, replace, error)) return nullptr;
+    return backend;
 }
 
 }  // namespace platform

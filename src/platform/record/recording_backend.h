@@ -13,14 +13,24 @@
 
 namespace platform {
 
-// Wraps `inner`; the recording goes to the file `path`. Null with the reason
-// when the file cannot be created.
+// Wraps `inner`; the recording goes to the new file `path` (an existing one
+// only when `replace`). Null with the reason when the file cannot be created.
 std::unique_ptr<Backend> MakeRecordingBackend(std::unique_ptr<Backend> inner,
-                                              const std::string& path, std::string& error);
+                                              const std::string& path, std::string& error,
+                                              bool replace = false);
 
-// With BOOMVALE_RECORD set (and not empty), wraps `backend` in a recorder
-// writing to that file; false with the reason when it cannot be created.
-// Without it, leaves `backend` as it is.
+// Wraps `backend` in a recorder writing to the new file `path` (an existing
+// one only when `replace`); false with the reason, `backend` untouched, when
+// the file cannot be created.
+bool RecordInto(std::unique_ptr<Backend>& backend, const std::string& path, bool replace,
+                std::string& error);
+
+// The value of BOOMVALE_RECORD that records nothing (and keeps no game).
+constexpr char RecordOff[] = "off";
+
+// With BOOMVALE_RECORD set (and neither empty nor "off"), wraps `backend` in
+// a recorder writing to that new file; false with the reason when it cannot
+// be created. Without it, leaves `backend` as it is.
 bool RecordFromEnvironment(std::unique_ptr<Backend>& backend, std::string& error);
 
 // Writes what the running recorder has gathered to its file now, so that

@@ -1,5 +1,8 @@
 #include "platform/record/recording_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -17,10 +20,14 @@ RecordingWriter::~RecordingWriter() {
     if (file_) std::fclose(file_);
 }
 
-bool RecordingWriter::Create(const std::string& path, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
+bool RecordingWriter::Create(const std::string& path, std::string& error, bool replace) {
+    // Made new, never opened over a file that exists, unless asked to.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL), 0666);
+    if (fd >= 0) file_ = fdopen(fd, "wb");
     if (!file_) {
-        error = std::strerror(errno);
+        error = errno == EEXIST ? "the file exists already, and nothing is overwritten (--record-over replaces it)"
+                                : std::strerror(errno);
+        if (fd >= 0) close(fd);
         return false;
     }
     if (deflateInit(&zlib_, Z_DEFAULT_COMPRESSION) != Z_OK) {

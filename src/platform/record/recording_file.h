@@ -14,8 +14,9 @@ namespace platform::record {
 class RecordingWriter {
 public:
     ~RecordingWriter();
-    // Creates (or empties) the file; false with the reason.
-    bool Create(const std::string& path, std::string& error);
+    // Creates the file; false with the reason. An existing file is
+    // replaced only when `replace` says so.
+    bool Create(const std::string& path, std::string& error, bool replace = false);
     // Adds an entry; a block of them is compressed and written once large.
     void Add(const Entry& entry);
     // Compresses and writes everything added so far, so that a reader gets
