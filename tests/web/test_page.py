@@ -2,9 +2,13 @@
 shows what the headless program's snapshots show, keys and clicks reach the
 game, the speaker sounds the tones the game asks for once the player has
 pressed a key or clicked, the settings and the lucky shots survive a reload
-(also with two tabs open), the program's end shows the text screen with a
-button to play again, a game recorded in the page (?record) replays natively
-to the page's pictures and files, and nothing fails in the page's console.
+(also with two tabs open, and a lucky shot a reload before the end), the
+program's end shows the text screen with buttons for the plain game and to
+play again, a game recorded in the page (?record) replays natively to the
+page's pictures and files, the picture lies inside the viewport of phones
+and desktop windows, a phone's player names the players and plays a battle
+by touch, held buttons are let go when the page loses the player, and
+nothing fails in the page's console.
 
 Run by tests/web/run (which builds nothing): needs build-web/site (tools/web
 --build) and the native program (build/boomvale) for the expected pictures.
@@ -88,6 +92,14 @@ def score_record(name, score):
     """One record of the score file: length, 15 bytes of name, the score."""
     raw = name.encode("ascii")
     return bytes([len(raw)]) + raw.ljust(15, b"\0") + struct.pack("<i", score)
+
+
+def has_lucky_shot(scores):
+    """Whether a score file's table holds a name but the seeded ones."""
+    if not scores or len(scores) < 200:
+        return False
+    names = [scores[i * 20 + 1:i * 20 + 1 + scores[i * 20]] for i in range(10)]
+    return any(not name.startswith(b"Seed") for name in names)
 
 
 def replay_natively(recording, snap=""):
@@ -197,6 +209,15 @@ class PageTest(unittest.TestCase):
                    "FS.rename('/boomvale/' + arguments[0] + '.new', '/boomvale/' + arguments[0]);",
                    name, list(data))
         browser.wait_for(f"(window.boomvale.stored || 0) > {before} && !window.boomvale.storing")
+
+    def start_lucky_demonstration(self, browser):
+        """A demonstration (ten computer players; a key ends it) over a
+        table whose lowest entry is below zero: any shot that lands is a
+        lucky one."""
+        self.load(browser)
+        seeded = b"".join(score_record(f"Seed {i}", 9 - i) for i in range(9)) + score_record("Seed 9", -1)
+        self.put_file(browser, "Boomvale.sco", seeded)
+        self.load(browser, "?D")
 
     # The tests.
 
@@ -382,15 +403,9 @@ class PageTest(unittest.TestCase):
 
     def test_a_lucky_shot_survives_a_reload(self):
         browser = self.browser()
-        self.load(browser)
-        # A table whose lowest entry is below zero: any shot that lands is a
-        # lucky one.
-        seeded = b"".join(score_record(f"Seed {i}", 9 - i) for i in range(9)) + score_record("Seed 9", -1)
-        self.put_file(browser, "Boomvale.sco", seeded)
-        # Ten computer players fight; a key ends the demonstration. Here every
-        # shot is a lucky one, and its table drops the keys that came during
-        # the shot: keys come until one is taken.
-        self.load(browser, "?D")
+        self.start_lucky_demonstration(browser)
+        # Here every shot is a lucky one, and its table drops the keys that
+        # came during the shot: keys come until one is taken.
         time.sleep(20)
         self.shoot(browser, "battle")
         for _ in range(100):
@@ -402,9 +417,7 @@ class PageTest(unittest.TestCase):
                          "the demonstration did not end")
         scores = self.read_file(browser, "Boomvale.sco")
         self.assertEqual(len(scores), 200)
-        names = [scores[i * 20 + 1:i * 20 + 1 + scores[i * 20]] for i in range(10)]
-        self.assertTrue(any(not name.startswith(b"Seed") for name in names),
-                        f"no lucky shot in the table: {names}")
+        self.assertTrue(has_lucky_shot(scores), f"no lucky shot in the table: {scores}")
         # After a reload the table is there, and the program reads it: what
         # it saves at its end is the same table.
         self.load(browser)
@@ -670,22 +683,18 @@ class PageTest(unittest.TestCase):
 
     def test_a_lucky_shot_is_kept_by_a_tab_reloaded_before_the_end(self):
         browser = self.browser()
-        self.load(browser)
-        seeded = b"".join(score_record(f"Seed {i}", 9 - i) for i in range(9)) + score_record("Seed 9", -1)
-        self.put_file(browser, "Boomvale.sco", seeded)
-        # The demonstration's first shot that lands is a lucky one; the tab
-        # is reloaded as soon as the page has stored the table it wrote.
-        self.load(browser, "?D")
-        browser.wait_for("(() => { try { const f = window.boomvale.module.FS.readFile('/boomvale/Boomvale.sco');"
-                         " return f[1] !== 83 || f[21] !== 83 || f[181] !== 83; } catch (e) { return false; } })()",
-                         90, "no lucky shot was written")
+        self.start_lucky_demonstration(browser)
+        # The tab is reloaded as soon as the page has stored the table that
+        # its first lucky shot wrote, long before the end.
+        deadline = time.monotonic() + 90
+        while not has_lucky_shot(self.read_file(browser, "Boomvale.sco")):
+            self.assertLess(time.monotonic(), deadline, "no lucky shot was written")
+            time.sleep(0.2)
         browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 20, "the table was not stored")
         scores = self.read_file(browser, "Boomvale.sco")
         self.assertIsNone(browser.js("return window.boomvale.exitCode;"), "the demonstration ended")
         self.load(browser)
         self.assertEqual(self.read_file(browser, "Boomvale.sco"), scores)
-        names = [scores[i * 20 + 1:i * 20 + 1 + scores[i * 20]] for i in range(10)]
-        self.assertTrue(any(not name.startswith(b"Seed") for name in names), names)
 
     def test_a_file_not_yet_stored_is_stored_when_the_tab_is_hidden_or_left(self):
         browser = self.browser()
