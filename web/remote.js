@@ -252,7 +252,7 @@ function playerName(seat) {
 function showSeats() {
   const count = turnPlayers.length || MostSeats;
   const wanted = String(state.seat || mySeat());
-  const options = [['0', 'none: play along with everyone']];
+  const options = [['0', 'none (play along)']];
   for (let seat = 1; seat <= count; seat++) {
     const player = turnPlayers[seat - 1];
     if (player && !player.human) continue;

@@ -80,6 +80,27 @@ TEST(HostRunTest, AHeadlessHostServesItsScreenTakesKeysOutlivesItsScriptAndEndsO
     EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u) << "the lucky shots are saved";
 }
 
+// A termination signal during a long wait of the script ends the host at
+// once, the normal way: it does not sit out the wait (here ten minutes, far
+// beyond the test's own time limit).
+TEST(HostRunTest, ATerminationSignalEndsAHeadlessHostInTheMiddleOfAWait) {
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options = e2e::Headless(folder, "wait 200\nsnap setup\nwait 600000\n");
+    options.arguments = {"--host", "127.0.0.1:0"};
+    options.environment["BOOMVALE_SNAPSHOTS"] = folder;
+    int pid = e2e::StartBoomvale(folder, options);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder + "/setup.png"); }));
+    ASSERT_TRUE(e2e::WaitForSignalHandler(pid, SIGTERM));
+    kill(pid, SIGTERM);
+    bool ended = WaitUntil([&] { return kill(pid, 0) != 0 || e2e::ReadFile(folder + "/Boomvale.sco").size() == 200; });
+    if (!ended) kill(pid, SIGKILL);
+    e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+    ASSERT_TRUE(ended) << "the host sat out the script's wait";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u) << "the lucky shots are saved";
+}
+
 TEST(HostRunTest, TheHostSwitchNeverReachesTheGameAndABadAddressStopsTheStart) {
     struct Case {
         std::vector<std::string> arguments;

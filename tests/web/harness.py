@@ -8,7 +8,8 @@ Used by the tests of this folder, and by any page test beside them:
         browser.wait_for("window.boomvale && window.boomvale.frames > 0")
         pixels = browser.canvas_rgba()        # 640 * 480 * 4 bytes
 
-ServedFolder(folder)      serves a folder on 127.0.0.1 (a free port) from a
+ServedFolder(folder, address) serves a folder on 127.0.0.1 or another
+                          loopback address (a free port) from a
                           thread; .url(path) gives an address in it.
 Browser(width, height, profile=None, phone=False) starts headless Chromium
                           (Debian's chromium and chromium-driver) with a
@@ -67,16 +68,18 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class ServedFolder:
-    """A folder served over HTTP on 127.0.0.1, on a port the system picks."""
+    """A folder served over HTTP on 127.0.0.1 (or another loopback address),
+    on a port the system picks."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, address="127.0.0.1"):
         self.folder = os.path.abspath(folder)
+        self.address = address
         handler = functools.partial(_QuietHandler, directory=self.folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = http.server.ThreadingHTTPServer((address, 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     def url(self, path=""):
-        return f"http://127.0.0.1:{self.server.server_address[1]}/{path}"
+        return f"http://{self.address}:{self.server.server_address[1]}/{path}"
 
     def __enter__(self):
         self.thread.start()

@@ -7,6 +7,13 @@ first page and one typed in the second both reach the game; the third page
 is closed while the shot flies, and the host goes on to the rankings with
 the other two. The page's console stays free of errors.
 
+With seats: the first page sits as player 1, the second as player 2, the
+third as nobody; while the game waits for one of the players, keys from the
+other two pages change nothing and the seated player's key does, and the
+pages say whose turn it is. A page served from another port or address of
+the machine cannot open the game's socket, with the token or without; an
+old link and a game the host ended get their own words on the page.
+
 Run by CTest (tests/web/remote_pages.py BOOMVALE_BINARY). Without Chromium,
 chromedriver, Selenium or PIL it skips, unless BOOMVALE_BROWSER_TESTS=required
 (CI) makes that a failure. BOOMVALE_SCREENSHOTS names a folder for
@@ -31,7 +38,7 @@ SCREENSHOTS = os.environ.get("BOOMVALE_SCREENSHOTS", "")
 
 try:
     from selenium.webdriver.common.keys import Keys
-    from harness import Browser, console_errors, differing_pixels, read_png_rgba
+    from harness import Browser, ServedFolder, console_errors, differing_pixels, read_png_rgba
     import PIL  # noqa: F401  (read_png_rgba needs it)
     MISSING = "" if os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver") \
         else "chromium and chromium-driver"
@@ -79,6 +86,47 @@ wait 4000
 snap rankings
 wait {PAUSE_MS}
 """
+# Seats: the tanks land, a pause for the keys of the pages that are not
+# awaited, one for the awaited page's key.
+SEATS_SCRIPT = f"""wait 8000
+snap setup
+wait {PAUSE_MS}
+key Enter
+key Enter
+key Enter
+key Enter
+key Enter
+wait 22000
+snap landed
+wait {PAUSE_MS}
+wait 300
+snap ignored
+wait {PAUSE_MS}
+wait 300
+snap heard
+wait 60000
+"""
+
+# A page of another site on the same machine tries the game's socket, with
+# the token and without.
+ATTACK_PAGE = """<!DOCTYPE html><script>
+const params = new URLSearchParams(location.search);
+window.attack = { opened: false, messages: 0, done: false, tries: 0 };
+function attempt(withToken) {
+  return new Promise((resolve) => {
+    const socket = new WebSocket(`ws://127.0.0.1:${params.get('port')}/socket`);
+    socket.binaryType = 'arraybuffer';
+    socket.onopen = () => {
+      window.attack.opened = true;
+      if (withToken) socket.send(params.get('token'));
+    };
+    socket.onmessage = () => { window.attack.messages++; };
+    socket.onclose = () => resolve();
+  });
+}
+attempt(false).then(() => attempt(true)).then(() => { window.attack.done = true; });
+</script>"""
+
 # Real time for a picture to reach a page or a snapshot to appear.
 TIMEOUT = 30.0
 
@@ -102,21 +150,15 @@ class RemotePagesTest(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="boomvale-remote-")
         with open(os.path.join(self.folder, "Boomvale.ini"), "wb") as f:
             f.write(SETTINGS)
-        with open(os.path.join(self.folder, "script.txt"), "w", encoding="ascii") as f:
-            f.write(SCRIPT)
         # The browsers start first: the host's course runs on real time.
         self.browsers = [Browser(width=900, height=700) for _ in range(3)]
-        env = {k: v for k, v in os.environ.items() if not k.startswith("BOOMVALE_")}
-        env.update(BOOMVALE_DRIVER="headless", BOOMVALE_INPUT="script.txt",
-                   BOOMVALE_SNAPSHOTS=self.folder)
-        self.host = subprocess.Popen([os.path.abspath(NATIVE), "M", "--host", "127.0.0.1:0"],
-                                     cwd=self.folder, env=env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True)
-        self.link = self.host.stdout.readline().strip()
+        self.host = None
 
     def tearDown(self):
         for browser in self.browsers:
             browser.close()
+        if self.host is None:
+            return
         if self.host.poll() is None:
             self.host.send_signal(signal.SIGTERM)
         try:
@@ -149,7 +191,19 @@ class RemotePagesTest(unittest.TestCase):
             pages[0][1].screenshot(os.path.join(SCREENSHOTS, f"remote-{name}.png"))
         return expected
 
+    def start_host(self, script):
+        with open(os.path.join(self.folder, "script.txt"), "w", encoding="ascii") as f:
+            f.write(script)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("BOOMVALE_")}
+        env.update(BOOMVALE_DRIVER="headless", BOOMVALE_INPUT="script.txt",
+                   BOOMVALE_SNAPSHOTS=self.folder)
+        self.host = subprocess.Popen([os.path.abspath(NATIVE), "M", "--host", "127.0.0.1:0"],
+                                     cwd=self.folder, env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True)
+        self.link = self.host.stdout.readline().strip()
+
     def test_pages_show_the_hosts_screen_and_play_along(self):
+        self.start_host(SCRIPT)
         self.assertRegex(self.link, r"^http://127\.0\.0\.1:[0-9]+/\?join=[0-9a-f]{32}$")
         for browser in self.browsers:
             browser.open(self.link)
@@ -184,6 +238,78 @@ class RemotePagesTest(unittest.TestCase):
 
         self.host.send_signal(signal.SIGTERM)
         self.assertEqual(self.host.wait(timeout=60), 0, self.host.stderr.read())
+
+    def choose(self, page, name, seat):
+        page.js("const n = document.getElementById('name'); n.value = arguments[0];"
+                "n.dispatchEvent(new Event('change'));"
+                "const s = document.getElementById('seat'); s.value = String(arguments[1]);"
+                "s.dispatchEvent(new Event('change'));", name, seat)
+
+    def test_each_friend_steers_only_their_own_tank(self):
+        self.start_host(SEATS_SCRIPT)
+        first, second, third = self.browsers
+        for browser in self.browsers:
+            browser.open(self.link)
+        for browser in self.browsers:
+            browser.wait_for("window.boomvaleRemote && window.boomvaleRemote.connected", TIMEOUT)
+        self.choose(first, "Ann", 1)
+        self.choose(second, "Bob", 2)
+        third.wait_for("window.boomvaleRemote.pages.filter(p => p.seat).length === 2", TIMEOUT)
+        everyone = [(1, first), (2, second), (3, third)]
+        self.assert_pages_show(everyone, "setup")
+        landed = self.assert_pages_show(everyone, "landed")
+        first.wait_for("window.boomvaleRemote.awaited > 0", TIMEOUT)
+        awaited = first.js("return window.boomvaleRemote.awaited")
+        seated, other = (first, second) if awaited == 1 else (second, first)
+        self.assertEqual(seated.js("return document.getElementById('turn').textContent"), "Your turn")
+        self.assertEqual(other.js("return document.getElementById('turn').textContent"),
+                         ("A" if awaited == 1 else "B") + "'s turn")
+        # The other player's page and the unseated page press keys: nothing moves.
+        other.keys(Keys.ARROW_LEFT)
+        third.keys(Keys.ARROW_LEFT)
+        ignored = self.assert_pages_show(everyone, "ignored")
+        self.assertEqual(ignored, landed, "a key from a page not seated as the awaited player moved the barrel")
+        seated.keys(Keys.ARROW_LEFT)
+        heard = self.assert_pages_show(everyone, "heard")
+        self.assertNotEqual(heard, landed, "the seated player's key did not reach the game")
+        for number, page in everyone:
+            self.assertEqual(console_errors(page.console()), [], f"page {number}")
+        # The host ends: every page says so.
+        self.host.send_signal(signal.SIGTERM)
+        self.assertEqual(self.host.wait(timeout=60), 0, self.host.stderr.read())
+        for browser in self.browsers:
+            browser.wait_for("document.getElementById('status').textContent === 'The host has ended the game.'",
+                             TIMEOUT)
+
+    def test_pages_of_other_sites_cannot_join_and_old_links_say_so(self):
+        self.start_host("wait 1000\n")
+        page, attacker, stale = self.browsers
+        page.open(self.link)
+        page.wait_for("window.boomvaleRemote && window.boomvaleRemote.connected", TIMEOUT)
+        self.assertEqual(page.js("return document.cookie"), "")
+        self.assertNotIn("join=", page.js("return location.href"), "the token stays in the address bar")
+        port = int(self.link.split(":")[2].split("/")[0])
+        token = self.link.split("join=")[1]
+        with open(os.path.join(self.folder, "attack.html"), "w", encoding="ascii") as f:
+            f.write(ATTACK_PAGE)
+        for address in ("127.0.0.1", "127.0.0.2"):
+            with ServedFolder(self.folder, address) as server:
+                attacker.open(server.url("attack.html") + f"?port={port}&token={token}")
+                attacker.wait_for("window.attack && window.attack.done", TIMEOUT)
+                result = attacker.js("return window.attack")
+                self.assertFalse(result["opened"], f"a page of {address} opened the socket: {result}")
+                self.assertEqual(result["messages"], 0)
+        # An old link (another game's token) and a tab whose game was restarted.
+        wrong = "0" * 32 if token != "0" * 32 else "1" * 32
+        stale.open(f"http://127.0.0.1:{port}/?join={wrong}")
+        self.assertIn("earlier game", stale.js("return document.body.textContent"))
+        stale.open(f"http://127.0.0.1:{port}/remote.html")
+        stale.js("sessionStorage.setItem('boomvale-join', arguments[0]); location.reload()", wrong)
+        stale.wait_for("document.getElementById('status').textContent.includes('earlier game')", TIMEOUT)
+        self.host.send_signal(signal.SIGTERM)
+        self.assertEqual(self.host.wait(timeout=60), 0)
+        err = self.host.stderr.read()
+        self.assertIn("4 from another site", err)
 
 
 if __name__ == "__main__":
