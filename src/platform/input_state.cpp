@@ -52,8 +52,19 @@ void ClampMouseToLimits() {
 
 }  // namespace
 
+namespace {
+// Keys pushed while input is ignored, for whoever ignores it.
+constexpr int IgnoredKeysKept = 16;
+KeyEntry ignoredKeys[IgnoredKeysKept];
+int ignoredCount = 0;
+}  // namespace
+
 void PushKey(uint8_t character, uint8_t scanCode) {
-    if (keyCount == KeyBufferSize || deviceInputIgnored) return;
+    if (deviceInputIgnored) {
+        if (ignoredCount < IgnoredKeysKept) ignoredKeys[ignoredCount++] = {character, scanCode};
+        return;
+    }
+    if (keyCount == KeyBufferSize) return;
     keyBuffer[(keyHead + keyCount) % KeyBufferSize] = {character, scanCode};
     ++keyCount;
 }
@@ -180,6 +191,15 @@ bool QuitSignalled() { return quitRequested.load(); }
 
 void SetDeviceInputIgnored(bool ignored) { deviceInputIgnored = ignored; }
 
+bool TakeIgnoredKey(uint8_t& character, uint8_t& scanCode) {
+    if (ignoredCount == 0) return false;
+    character = ignoredKeys[0].character;
+    scanCode = ignoredKeys[0].scanCode;
+    std::copy(ignoredKeys + 1, ignoredKeys + ignoredCount, ignoredKeys);
+    --ignoredCount;
+    return true;
+}
+
 void ResetInput() {
     keyHead = 0;
     keyCount = 0;
@@ -194,6 +214,7 @@ void ResetInput() {
     quitLatched = false;
     quitLetThrough = false;
     deviceInputIgnored = false;
+    ignoredCount = 0;
 }
 
 }  // namespace input

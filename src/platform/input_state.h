@@ -71,6 +71,9 @@ bool QuitSignalled();
 // While on, the input calls above (keys, mouse motion and buttons) change
 // nothing: a replay shows a window whose own input must not reach the game.
 void SetDeviceInputIgnored(bool ignored);
+// The oldest key pushed while input was ignored (a replay's viewer presses
+// them); false when there is none. A few are kept, the rest dropped.
+bool TakeIgnoredKey(uint8_t& character, uint8_t& scanCode);
 // The quit request has been thrown already.
 bool QuitWasThrown();
 // Empty buffer, mouse reset, no quit request.

@@ -18,6 +18,7 @@
 #include "platform/input_state.h"
 #include "platform/presented.h"
 #include "platform/record/recording_file.h"
+#include "platform/record/replay_viewer.h"
 #include "platform/regular_file.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
@@ -34,6 +35,10 @@ constexpr size_t LargestRecordingFile = size_t{256} << 20;
 // A window replay that waits for the recorded moment looks this often
 // whether the viewer closed the window.
 constexpr int64_t PaceSliceUs = 100000;
+// A frame of the window, the step of a recorded retrace.
+constexpr int64_t FrameUs = 16667;
+// How long a replay that stopped shows why over its last picture.
+constexpr int64_t NoticeUs = 10000000;
 // Terminal widths a replay accepts as answers.
 constexpr int64_t WidestTerminal = 100000;
 
@@ -153,6 +158,8 @@ public:
                 std::fprintf(stderr, "boomvale: cannot show the replay: %s\n", windowError.c_str());
                 std::exit(ReplayDivergedExitCode);
             }
+            windowOpen_ = true;
+            options_.window->SetTitle(viewer_.Title(FileName()));
         }
         if (!openedOk_) error = openedError_;
         return openedOk_;
@@ -160,7 +167,10 @@ public:
 
     void Close() override {
         Call(Entry{EntryClose});
-        InWindow([](Backend& window) { window.Close(); });
+        InWindow([this](Backend& window) {
+            window.Close();
+            windowOpen_ = false;
+        });
         TakeHappenings();
     }
 
@@ -174,13 +184,13 @@ public:
 
     void Sleep(int64_t microseconds) override {
         Call(Entry{EntrySleep, microseconds});
-        InWindow([&](Backend& window) { window.Sleep(microseconds); });
+        PaceTo(playUs_ + std::max<int64_t>(microseconds, 0));
         TakeHappenings();
     }
 
     void WaitRetrace() override {
         Call(Entry{EntryRetrace});
-        InWindow([](Backend& window) { window.WaitRetrace(); });
+        PaceTo((playUs_ / FrameUs + 1) * FrameUs);
         TakeHappenings();
     }
 
@@ -422,15 +432,56 @@ private:
     }
 
     // In the window: waits until the recorded moment of what happens next.
-    void Pace() {
+    void Pace() { PaceTo(std::max(playUs_, stampMs_ * 1000)); }
+
+    // In the window: the recorded game has come to `recordedUs` (its sleeps
+    // and frames added up, its stamps); waits until the viewer's clock, at
+    // the speed chosen and standing while paused, gets there. The window
+    // shows its frames and takes the viewer's keys meanwhile.
+    void PaceTo(int64_t recordedUs) {
         if (!options_.window) return;
+        playUs_ = std::max(playUs_, recordedUs);
         Muted muted;
-        for (;;) {
-            if (input::QuitSignalled() && !quitReplayed_) return;  // the next call stops
-            int64_t left = stampMs_ * 1000 - options_.window->LogClockUs();
-            if (left <= 0) return;
-            options_.window->Sleep(std::min(left, PaceSliceUs));
+        Backend& window = *options_.window;
+        // A replay that runs behind its pace never waits: the window still
+        // shows a frame now and then and hears the viewer.
+        if (window.LogClockUs() - windowCalledUs_ >= FrameUs) {
+            window.Pump();
+            windowCalledUs_ = window.LogClockUs();
         }
+        for (;;) {
+            TakeViewerKeys();
+            if (input::QuitSignalled() && !quitReplayed_) return;  // the next call stops
+            int64_t left = playUs_ - viewer_.ViewUs(window.LogClockUs());
+            if (left <= 0) return;
+            window.Sleep(std::clamp<int64_t>(viewer_.RealFor(left), 1, PaceSliceUs));
+            windowCalledUs_ = window.LogClockUs();
+        }
+    }
+
+    // The keys the viewer pressed in the window (kept from the game).
+    void TakeViewerKeys() {
+        uint8_t character, scanCode;
+        while (input::TakeIgnoredKey(character, scanCode))
+            if (viewer_.TakeKey(character, scanCode) == ViewerStop) RequestQuit();
+        if (viewer_.TakeTitleChange()) options_.window->SetTitle(viewer_.Title(FileName()));
+    }
+
+    std::string FileName() const { return std::filesystem::path(options_.path).filename().string(); }
+
+    // In the window: the reason stays over the last picture until the
+    // viewer presses a key or closes the window, or for NoticeUs.
+    void ShowNotice(const std::string& message) {
+        if (!options_.window || !windowOpen_) return;
+        DrawReplayNotice("The replay stopped: " + message + ".");
+        Muted muted;
+        uint8_t character, scanCode;
+        while (input::TakeIgnoredKey(character, scanCode)) {
+        }
+        int64_t until = options_.window->LogClockUs() + NoticeUs;
+        while (options_.window->LogClockUs() < until && !input::TakeIgnoredKey(character, scanCode) &&
+               !(input::QuitSignalled() && !quitReplayed_))
+            options_.window->Sleep(FrameUs);
     }
 
     [[noreturn]] void Diverge(const std::string& what, const std::string& why) {
@@ -449,6 +500,8 @@ private:
         stopped_ = true;
         std::fflush(stdout);
         std::fprintf(stderr, "boomvale: %s\n", message.c_str());
+        std::fflush(stderr);
+        ShowNotice(message);
         // From the destructor the program is ending already: no second exit.
         if (inDestructor_) {
             std::fflush(nullptr);
@@ -476,6 +529,12 @@ private:
     std::FILE* speakerLog_ = nullptr;
     std::FILE* presentLog_ = nullptr;
     std::vector<uint32_t> argb_;
+    // The window's viewer: its controls, the recorded time reached, whether
+    // the window is open to show a notice, and when it was last called.
+    ReplayViewer viewer_;
+    int64_t playUs_ = 0;
+    bool windowOpen_ = false;
+    int64_t windowCalledUs_ = 0;
 };
 
 }  // namespace

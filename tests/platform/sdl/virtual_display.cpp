@@ -1,5 +1,7 @@
 #include "virtual_display.h"
 
+#include "support/fixture.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -176,8 +178,10 @@ bool WaitForLine(const std::string& path, const std::string& text) {
 }
 
 std::map<std::string, std::string> WindowEnvironment(const VirtualDisplay& display) {
+    // The games a window keeps go into the test files, not the tester's home.
     return {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
-            {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+            {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
+            {"XDG_STATE_HOME", testsupport::TestFolderRoot() + "/window-state"}};
 }
 
 }  // namespace desktoptest
