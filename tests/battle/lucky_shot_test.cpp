@@ -19,6 +19,7 @@
 #include "platform/input_state.h"
 #include "platform/screen.h"
 #include "support/fake_backends.h"
+#include "support/file_test_support.h"
 #include "toolkit/mouse.h"
 #include "toolkit/timing.h"
 
@@ -321,6 +322,37 @@ TEST_F(EnterLuckyShotTest, TheScoreFileHoldsTheShotAsItEntersTheTable) {
         EXPECT_EQ(watch->bytes.substr(0, 20), expected);
         EXPECT_EQ(watch->bytes.substr(20, 7), std::string("\x06Tank 1"));
     }
+}
+
+// The name lights up in its own place: places 1 to 5 in the left column,
+// 6 to 10 in the right one, in letters of size 1 whatever size was set.
+TEST_F(EnterLuckyShotTest, TheNameIsWrittenAtItsPlaceInSmallLetters) {
+    struct Case {
+        int32_t score;
+        int place, x, y;
+    };
+    for (Case c : {Case{40000, 1, 154, 6}, Case{6500, 5, 154, 46}, Case{5500, 6, 409, 6}, Case{2500, 9, 409, 36}}) {
+        testsupport::StartHeadless();
+        firingtest::StartFiringField();
+        Players[3].Name = "Lucky Me";
+        platform::SetTextSize(2);
+        EnterLuckyShot(3, c.score);
+        ASSERT_EQ(ScoreTable[c.place].Name, "Lucky Me") << c.place;
+        int inPlace = CountColour(c.x, c.y, c.x + 8 * 8 - 1, c.y + 7, 3);
+        EXPECT_GT(inPlace, 40) << c.place;
+        EXPECT_EQ(CountColour(4, 4, 635, 54, 3), inPlace) << c.place;
+    }
+}
+
+// A full disk when the shot enters the table stops nothing: the table
+// stays in memory for the save at the end, and no half file is left.
+TEST_F(EnterLuckyShotTest, AFullDiskLeavesTheGameRunning) {
+    {
+        FileSizeLimit limit(100);
+        EXPECT_NO_THROW(EnterLuckyShot(3, 40000));
+    }
+    EXPECT_EQ(ScoreTable[1].Name, "Lucky Me");
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
 }
 
 }  // namespace
