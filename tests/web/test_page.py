@@ -415,6 +415,12 @@ class PageTest(unittest.TestCase):
             time.sleep(0.3)
         browser.wait_for("window.boomvale.exitCode === 0 && !window.boomvale.storing", 30,
                          "the demonstration did not end")
+        # The end says what ended and offers the game as well as the
+        # demonstration again.
+        self.assertEqual(browser.js("return [document.getElementById('end-words').textContent,"
+                                    " document.getElementById('again').textContent,"
+                                    " document.getElementById('play').offsetParent !== null];"),
+                         ["The demonstration has ended.", "Watch the demonstration again", True])
         scores = self.read_file(browser, "Boomvale.sco")
         self.assertEqual(len(scores), 200)
         self.assertTrue(has_lucky_shot(scores), f"no lucky shot in the table: {scores}")
@@ -712,6 +718,32 @@ class PageTest(unittest.TestCase):
         browser.driver.refresh()
         browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
         self.assertEqual(self.read_file(browser, "Boomvale.sco"), score_record("visibilitychange", 1) * 10)
+
+    def test_a_hidden_tab_does_not_store_its_stale_copy_over_a_newer_save(self):
+        browser = self.browser()
+        self.load(browser)
+        self.put_file(browser, "Boomvale.sco", score_record("Old", 1) * 10)
+        first = browser.driver.current_window_handle
+        browser.driver.switch_to.new_window("tab")
+        self.load(browser)
+        second = browser.driver.current_window_handle
+        # The first tab saves anew; the second, which loaded the old table,
+        # is hidden and left.
+        browser.driver.switch_to.window(first)
+        newer = score_record("New", 2) * 10
+        self.put_file(browser, "Boomvale.sco", newer)
+        browser.driver.switch_to.window(second)
+        stored = browser.js("return window.boomvale.stored || 0;")
+        browser.js("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+                   "document.dispatchEvent(new Event('visibilitychange'));"
+                   "window.dispatchEvent(new Event('pagehide')); delete document.hidden;")
+        time.sleep(1)
+        self.assertEqual(browser.js("return window.boomvale.stored || 0;"), stored, "the stale copy was stored")
+        browser.driver.close()
+        browser.driver.switch_to.window(first)
+        browser.driver.switch_to.new_window("tab")
+        self.load(browser)
+        self.assertEqual(self.read_file(browser, "Boomvale.sco"), newer)
 
     def test_the_sound_switch_and_the_hint(self):
         browser = self.browser()
