@@ -12,7 +12,9 @@ third as nobody; while the game waits for one of the players, keys from the
 other two pages change nothing and the seated player's key does, and the
 pages say whose turn it is. A page served from another port or address of
 the machine cannot open the game's socket, with the token or without; an
-old link and a game the host ended get their own words on the page.
+old link and a game the host ended get their own words on the page. A page
+whose connection is reset (by `ss -K`, from iproute2, as root) joins again
+by itself and keeps its tank.
 
 Run by CTest (tests/web/remote_pages.py BOOMVALE_BINARY). Without Chromium,
 chromedriver, Selenium or PIL it skips, unless BOOMVALE_BROWSER_TESTS=required
@@ -310,6 +312,27 @@ class RemotePagesTest(unittest.TestCase):
         self.assertEqual(self.host.wait(timeout=60), 0)
         err = self.host.stderr.read()
         self.assertIn("4 from another site", err)
+
+    def test_a_page_that_lost_its_connection_rejoins_with_its_tank(self):
+        self.start_host("wait 1000\n")
+        page, other = self.browsers[:2]
+        page.open(self.link)
+        page.wait_for("window.boomvaleRemote && window.boomvaleRemote.connected", TIMEOUT)
+        self.choose(page, "Ann", 3)
+        page.wait_for("window.boomvaleRemote.seat === 3", TIMEOUT)
+        first = page.js("return window.boomvaleRemote.page")
+        # The network takes the connection away (as a sleeping laptop's Wi-Fi
+        # would): the page's socket is reset under it.
+        port = self.link.split(":")[2].split("/")[0]
+        subprocess.run(["ss", "-K", "dst", "127.0.0.1", "dport", "=", ":" + port], capture_output=True)
+        page.wait_for(f"window.boomvaleRemote.connected && window.boomvaleRemote.page !== {first}", TIMEOUT)
+        self.assertEqual(page.js("return window.boomvaleRemote.seat"), 3, "the rejoined page lost its tank")
+        self.assertGreater(page.js("return window.boomvaleRemote.retries"), 0)
+        # Another page sees one Ann, in tank 3, connected.
+        other.open(self.link)
+        other.wait_for("window.boomvaleRemote && window.boomvaleRemote.connected", TIMEOUT)
+        other.wait_for("window.boomvaleRemote.pages.filter(p => p.name === 'Ann' && p.seat === 3"
+                       " && p.connected).length === 1", TIMEOUT)
 
 
 if __name__ == "__main__":
