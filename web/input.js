@@ -114,18 +114,23 @@ export class Presses {
   }
 }
 
-// Whether a key event belongs to a text field of the page (which handles
-// its own keys) rather than to the game.
-function inPageField(event) {
-  const target = event.target;
-  return Boolean(target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT'));
+// The fields whose keys are the page's: those that take text, and lists.
+// A switch, a slider or a button the player clicked keeps no keys from the
+// game (the game's keys do nothing to them).
+const TextInputTypes = new Set(['text', 'search', 'email', 'url', 'tel', 'password', 'number']);
+
+// Whether a key event belongs to a field of the page rather than to the game.
+export function inPageField(target) {
+  if (!target || !target.tagName) return false;
+  if (target.tagName === 'TEXTAREA' || target.tagName === 'SELECT' || target.isContentEditable) return true;
+  return target.tagName === 'INPUT' && TextInputTypes.has(target.type);
 }
 
 // The keyboard: every key to the game, but Alt+Enter (full screen) and the
 // keys typed into the page's own fields.
 function keyboardSource(presses, handlers, gesture, onTyped) {
   function keyEvent(event, down) {
-    if (inPageField(event)) return;
+    if (inPageField(event.target)) return;
     if (down) {
       gesture();
       onTyped();

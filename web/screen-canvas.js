@@ -104,6 +104,9 @@ export function createScreenCanvas(container, options = {}) {
     button.textContent = 'Full screen';
     button.title = 'Full screen (Alt+Enter)';
     button.addEventListener('click', () => toggleFullScreen());
+    // A phone whose browser has no full screen for pages (an iPhone's)
+    // gets no button that does nothing.
+    button.hidden = document.fullscreenEnabled === false;
     (controls || container).appendChild(button);
   }
 

@@ -9,6 +9,8 @@
 //     presses: input.js's Presses (key(code, key, modifiers, down),
 //       button(bit, down)); gesture(): the player's gesture (starts the
 //       audio); onChange(): the controls were shown or hidden (refit).
+//     The pad goes first in the controls block, or in place of an element
+//     of it marked data-touch-controls; its switch goes last.
 //   touch.element          the pad's element
 //   touch.field            the text field
 //   touch.shown()          whether the pad shows
@@ -217,7 +219,8 @@ export function createTouchControls(controls, { presses, gesture = () => {}, onC
   toggle.append(box, ' Touch controls');
 
   element.append(pad, form);
-  controls.prepend(element);
+  const place = controls.querySelector('[data-touch-controls]');
+  if (place) place.replaceWith(element); else controls.prepend(element);
   controls.appendChild(toggle);
 
   function show(on, remember = true) {

@@ -637,8 +637,15 @@ class PageTest(unittest.TestCase):
         browser.keys(Keys.ARROW_UP)
         time.sleep(0.3)
         self.assertTrue(browser.js(f"return {shown};"), "a key hid the controls the player chose")
+        # Switched off, they stay off on this touch screen, also after a
+        # reload.
+        browser.tap("#boomvale-touch-toggle")
+        browser.wait_for(f"!({shown})", 5, "the switch did not hide them")
         self.load(browser)
-        self.assertTrue(browser.js(f"return {shown} && document.getElementById('boomvale-touch-toggle').checked;"))
+        browser.tap_screen(320, 240)
+        time.sleep(0.3)
+        self.assertFalse(browser.js(f"return {shown} || document.getElementById('boomvale-touch-toggle').checked;"),
+                         "the choice was not kept")
         self.expect_clean_console(browser)
 
     def test_a_repeated_click_at_one_point_is_taken(self):
@@ -723,25 +730,24 @@ class PageTest(unittest.TestCase):
         browser = self.browser()
         self.load(browser)
         self.put_file(browser, "Boomvale.sco", score_record("Old", 1) * 10)
-        first = browser.driver.current_window_handle
-        browser.driver.switch_to.new_window("tab")
         self.load(browser)
-        second = browser.driver.current_window_handle
-        # The first tab saves anew; the second, which loaded the old table,
-        # is hidden and left.
-        browser.driver.switch_to.window(first)
+        # Another tab stores a newer table (written straight into the
+        # page's IndexedDB, as that tab's save does); then this tab, which
+        # loaded the old one and saved nothing, is hidden and left.
         newer = score_record("New", 2) * 10
-        self.put_file(browser, "Boomvale.sco", newer)
-        browser.driver.switch_to.window(second)
+        self.assertTrue(browser.js_async(
+            "const done = arguments[arguments.length - 1]; const open = indexedDB.open('/boomvale');"
+            "open.onsuccess = () => { const db = open.result; const t = db.transaction(['FILE_DATA'], 'readwrite');"
+            " t.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 33188,"
+            "  contents: new Uint8Array(arguments[0])}, '/boomvale/Boomvale.sco');"
+            " t.oncomplete = () => { db.close(); done(true); }; t.onerror = () => done(false); };"
+            "open.onerror = () => done(false);", list(newer)))
         stored = browser.js("return window.boomvale.stored || 0;")
         browser.js("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
                    "document.dispatchEvent(new Event('visibilitychange'));"
                    "window.dispatchEvent(new Event('pagehide')); delete document.hidden;")
         time.sleep(1)
         self.assertEqual(browser.js("return window.boomvale.stored || 0;"), stored, "the stale copy was stored")
-        browser.driver.close()
-        browser.driver.switch_to.window(first)
-        browser.driver.switch_to.new_window("tab")
         self.load(browser)
         self.assertEqual(self.read_file(browser, "Boomvale.sco"), newer)
 

@@ -3,7 +3,7 @@
 // button's repeats (touch-controls.js).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Presses, buttonBitOf, ModShift } from '../../../web/input.js';
+import { Presses, buttonBitOf, inPageField, ModShift } from '../../../web/input.js';
 import {
   keysForEdit, KeyRepeat, FieldSentinel, RepeatDelayMs, RepeatEveryMs,
 } from '../../../web/touch-controls.js';
@@ -94,4 +94,20 @@ test('a held pad button repeats as a held key does, and stops when let go', () =
   assert.ok(timers[2].cleared, 'the next repeat was not cancelled');
   repeat.stop();
   assert.equal(timers.filter((t) => !t.cleared).length, 2);
+});
+
+test('keys typed into the page\'s text fields are theirs, other keys the game\'s', () => {
+  const cases = [
+    [{ tagName: 'INPUT', type: 'text' }, true],
+    [{ tagName: 'INPUT', type: 'search' }, true],
+    [{ tagName: 'TEXTAREA' }, true],
+    [{ tagName: 'SELECT' }, true],
+    [{ tagName: 'DIV', isContentEditable: true }, true],
+    [{ tagName: 'INPUT', type: 'checkbox' }, false],
+    [{ tagName: 'INPUT', type: 'range' }, false],
+    [{ tagName: 'BUTTON' }, false],
+    [{ tagName: 'CANVAS' }, false],
+    [null, false],
+  ];
+  for (const [target, field] of cases) assert.equal(inPageField(target), field, JSON.stringify(target));
 });
