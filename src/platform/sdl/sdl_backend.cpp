@@ -16,6 +16,7 @@
 #include "platform/frame_hash.h"
 #include "platform/input_state.h"
 #include "platform/regular_file.h"
+#include "platform/setting_notice.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_compose_cache.h"
 #include "platform/sdl/sdl_display_loss.h"
@@ -203,7 +204,9 @@ void SdlBackend::OpenSpeaker() {
     }
     // At volume 0 no sound device is opened at all; the log still gets
     // every event.
-    int volume = VolumeFromSetting(std::getenv("BOOMVALE_VOLUME"));
+    const char* volumeSetting = std::getenv("BOOMVALE_VOLUME");
+    int volume = VolumeFromSetting(volumeSetting);
+    ReportUnlessWithin("BOOMVALE_VOLUME", volumeSetting, 0, 100, std::to_string(volume));
     if (volume == 0) return;
     // Without sound the game plays on silent; one line says so.
     if (!speaker_.Open(&pacing_, volume)) {
@@ -302,6 +305,7 @@ void SdlBackend::Pump() {
     // times over; the wait has just taken the events, so those looks take
     // none of their own.
     int64_t now = pacing_.SteadyUs();
+    mouse_.FollowGame(window_.Window(), window_.PictureInWindow(), window_.HasFocus());
     if (!takenByWait_ || now - takenByWaitUs_ >= ShortestPumpIntervalUs) TakeEvents();
     takenByWait_ = false;
     if (!open_) return;  // the display was lost meanwhile
@@ -326,6 +330,7 @@ void SdlBackend::WaitForInput() {
         OpenSpeaker();
     }
     if (buttonChanged_) return;  // the program has not seen that change yet
+    mouse_.FollowGame(window_.Window(), window_.PictureInWindow(), window_.HasFocus());
     // Nothing to show: sleep until an event comes (a key, the mouse, the
     // window shown again), or the pointer is to be let go; a picture that
     // changed within this frame is shown at the next.

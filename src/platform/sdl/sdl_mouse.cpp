@@ -8,6 +8,7 @@
 
 #include "platform/input_state.h"
 #include "platform/screen.h"
+#include "platform/setting_notice.h"
 
 namespace platform {
 
@@ -56,7 +57,9 @@ void MotionScaler::Scale(const SDL_Rect& picture, int dx, int dy, int& screenDx,
     screenDy = static_cast<int>(std::clamp<long long>(stepY, -ScreenHeight * 1000LL, ScreenHeight * 1000LL));
 }
 
-SdlMouse::SdlMouse() : grab_(GrabFromSetting(std::getenv("BOOMVALE_GRAB"))) {}
+SdlMouse::SdlMouse() : grab_(GrabFromSetting(std::getenv("BOOMVALE_GRAB"))) {
+    ReportUnlessOneOf("BOOMVALE_GRAB", std::getenv("BOOMVALE_GRAB"), {"0", "1"}, "1");
+}
 
 void SdlMouse::Motion(const SDL_MouseMotionEvent& event, const SDL_Rect& picture) {
     // A free pointer is followed where it is; a held one moves the cursor by
@@ -64,6 +67,7 @@ void SdlMouse::Motion(const SDL_MouseMotionEvent& event, const SDL_Rect& picture
     if (!captured_ && !grab_) {
         SDL_Point at = ScreenPointAt(picture, event.x, event.y);
         MoveMouseTo(at.x, at.y);
+        NotePlaced();
     } else if (event.xrel != 0 || event.yrel != 0) {
         int dx, dy;
         scaler_.Scale(picture, event.xrel, event.yrel, dx, dy);
@@ -79,6 +83,7 @@ bool SdlMouse::Button(const SDL_MouseButtonEvent& event, const SDL_Rect& picture
     if (!captured_ && !grab_) {
         SDL_Point at = ScreenPointAt(picture, event.x, event.y);
         MoveMouseTo(at.x, at.y);
+        NotePlaced();
     }
     bool down = event.state == SDL_PRESSED;
     if (clicks_.Change(bit, down, nowUs)) SetMouseButton(bit, down);
@@ -106,6 +111,24 @@ void SdlMouse::FocusGained(const SDL_Rect& picture, int x, int y) {
     if (grab_) return;
     SDL_Point at = ScreenPointAt(picture, x, y);
     MoveMouseTo(at.x, at.y);
+    NotePlaced();
+}
+
+void SdlMouse::NotePlaced() {
+    placedX_ = Mouse().x;
+    placedY_ = Mouse().y;
+}
+
+void SdlMouse::FollowGame(SDL_Window* window, const SDL_Rect& picture, bool windowFocused) {
+    if (grab_ || captured_ || !windowFocused || !window) return;
+    const MouseDevice& m = Mouse();
+    if (m.x == placedX_ && m.y == placedY_) return;
+    // The middle of the cursor's pixel: the motion the warp makes maps back
+    // to that pixel at any scale.
+    int x = picture.x + static_cast<int>((2LL * m.x + 1) * picture.w / (2 * ScreenWidth));
+    int y = picture.y + static_cast<int>((2LL * m.y + 1) * picture.h / (2 * ScreenHeight));
+    SDL_WarpMouseInWindow(window, x, y);
+    NotePlaced();
 }
 
 void SdlMouse::UpdateCapture(bool windowFocused, int64_t nowUs) {

@@ -62,6 +62,11 @@ public:
     // The window got the focus: a pointer that is never held puts the
     // cursor where it stands (window point x, y).
     void FocusGained(const SDL_Rect& picture, int x, int y);
+    // A free pointer (BOOMVALE_GRAB=0) follows the cursor when the game
+    // moves it (a glide to a menu item, new limits), as the PC's mouse
+    // driver moved the only pointer there was: a click that follows without
+    // a motion lands where the cursor is drawn.
+    void FollowGame(SDL_Window* window, const SDL_Rect& picture, bool windowFocused);
     // Holds or lets go of the pointer as the game's cursor comes and goes.
     void UpdateCapture(bool windowFocused, int64_t nowUs);
     void Release();
@@ -78,6 +83,10 @@ private:
     bool captured_ = false;
     ClickHold clicks_;
     int64_t cursorLastShownUs_ = -MouseReleaseDelayUs;  // never shown yet
+    // Where the free pointer's own events last put the cursor.
+    int placedX_ = Mouse().x, placedY_ = Mouse().y;
+    // Notes where the pointer's own events have put the cursor.
+    void NotePlaced();
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/screen.h"
+#include "platform/setting_notice.h"
 
 namespace platform {
 
@@ -128,8 +129,13 @@ int FittingScale(int usableWidth, int usableHeight, int decorationWidth, int dec
 bool SdlWindow::Open(std::string& error) {
     // Nearest neighbour: the pixels stay sharp squares at any size.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    rendererKind_ = RendererFromSetting(std::getenv("BOOMVALE_RENDERER"));
-    int asked = ScaleFromSetting(std::getenv("BOOMVALE_SCALE"));
+    const char* renderer = std::getenv("BOOMVALE_RENDERER");
+    rendererKind_ = RendererFromSetting(renderer);
+    ReportUnlessOneOf("BOOMVALE_RENDERER", renderer, {"software", "gpu"}, "software");
+    const char* scale = std::getenv("BOOMVALE_SCALE");
+    int asked = ScaleFromSetting(scale);
+    ReportUnlessWithin("BOOMVALE_SCALE", scale, 1, LargestWindowScale, "the largest scale that fits");
+    ReportUnlessOneOf("BOOMVALE_FULLSCREEN", std::getenv("BOOMVALE_FULLSCREEN"), {"0", "1"}, "a window");
     scale_ = DisplayScale(0, DecorationGuessWidth, DecorationGuessHeight);
     if (asked) scale_ = std::min(asked, scale_);
     // The window is made for its renderer at once: a GPU renderer on a window

@@ -149,4 +149,58 @@ TEST(RealPointerTest, TheCursorStandsUnderThePointerAndKeepsPaceWithTheHand) {
     }
 }
 
+// The pointer's place on the display, from xdotool.
+Point PointerLocation(const VirtualDisplay& display) {
+    std::istringstream lines(desktoptest::OnDisplay(display, "xdotool getmouselocation --shell"));
+    Point p;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("X=", 0) == 0) p.x = std::atoi(line.c_str() + 2);
+        if (line.rfind("Y=", 0) == 0) p.y = std::atoi(line.c_str() + 2);
+    }
+    return p;
+}
+
+TEST(RealPointerTest, AFreePointerGoesWhereTheGameMovesTheCursor) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(false);
+    if (std::system("command -v import >/dev/null 2>&1") != 0) {
+        if (desktoptest::Required()) FAIL() << "no import (imagemagick) (BOOMVALE_DESKTOP_TESTS=required)";
+        GTEST_SKIP() << "real-window test skipped: no import (imagemagick)";
+    }
+    VirtualDisplay display(1280, 1024);
+    ASSERT_TRUE(display.Running());
+    std::string folder = e2e::FreshTestFolder();
+    e2e::RunOptions options;
+    options.environment = desktoptest::WindowEnvironment(display);
+    options.environment["BOOMVALE_SCALE"] = "2";
+    options.environment["BOOMVALE_GRAB"] = "0";
+    int pid = e2e::StartBoomvale(folder, options);
+    std::string window = desktoptest::FindWindow(display, "BoomVale");
+    ASSERT_FALSE(window.empty());
+    Geometry g = desktoptest::WaitForSize(display, window, 1280, 960);
+    ASSERT_TRUE(desktoptest::PressKeys(display, window, ""));
+    std::string shot = folder + "-output/window.ppm";
+    Point target{200, 105};
+    desktoptest::OnDisplay(display, "xdotool mousemove --window " + window + " 401 210");
+    ASSERT_EQ(WaitForCursor(display, window, shot, 0, 0, 2, target).x, target.x);
+    // The game glides its cursor to the item the keys chose; the pointer,
+    // untouched, goes along.
+    ASSERT_TRUE(desktoptest::PressKeys(display, window, "Up Return"));
+    Point cursor;
+    Point pointer;
+    for (int poll = 0; poll < 50; ++poll) {
+        usleep(200000);
+        cursor = FindCursor(TakeShot(display, window, shot), 0, 0, 2);
+        pointer = PointerLocation(display);
+        if (cursor.x >= 0 && (cursor.x != target.x || cursor.y != target.y) &&
+            (pointer.x - g.x) / 2 == cursor.x && (pointer.y - g.y) / 2 == cursor.y)
+            break;
+    }
+    EXPECT_TRUE(cursor.x != target.x || cursor.y != target.y) << "the cursor did not move";
+    EXPECT_EQ((pointer.x - g.x) / 2, cursor.x);
+    EXPECT_EQ((pointer.y - g.y) / 2, cursor.y);
+    kill(pid, SIGINT);
+    e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 }  // namespace
