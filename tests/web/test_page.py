@@ -762,3 +762,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(browser.js("return window.boomvale.speaker.volume();"), 0)
         browser.driver.find_element("id", "sound-on").click()
         self.assertEqual(browser.js("return window.boomvale.speaker.volume();"), 0.5)
+        # The switch keeps the focus, but not the game's keys.
+        self.assertEqual(browser.js("return document.activeElement.id;"), "sound-on")
+        sent = browser.js("return window.boomvale.keysSent;")
+        browser.keys(Keys.ARROW_DOWN)
+        browser.wait_for(f"window.boomvale.keysSent > {sent}", 5, "the key stayed with the switch")
