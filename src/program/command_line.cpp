@@ -27,6 +27,11 @@ const char* const LongOptionLines[] = {
     "           --help.................Syntax",
     "           --version.............Version",
     "           --data-folder....XDG data dir",
+    "           --record FILE.....Record game",
+    "           --record-over FILE..Overwrite",
+    "           --replay FILE.....Replay game",
+    "           --no-record......Keep no game",
+    "           --resume [FILE]...Resume game",
 };
 
 const char* const HelpOption = "--help";

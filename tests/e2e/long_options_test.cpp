@@ -22,6 +22,11 @@ TEST(LongOptionsTest, HelpAndVersionPrintTheirTextAndTouchNoFile) {
                              "\n\r           --help.................Syntax"
                              "\n\r           --version.............Version"
                              "\n\r           --data-folder....XDG data dir"
+                             "\n\r           --record FILE.....Record game"
+                             "\n\r           --record-over FILE..Overwrite"
+                             "\n\r           --replay FILE.....Replay game"
+                             "\n\r           --no-record......Keep no game"
+                             "\n\r           --resume [FILE]...Resume game"
                              "\n\r\n\r";
     struct Case {
         std::vector<std::string> arguments;
