@@ -215,6 +215,22 @@ TEST_F(AdmissionTest, AWrongTokenIsAnOldLink) {
     EXPECT_EQ(server_->Counts().joined, 0u);
 }
 
+// A message over the size limit closes the page before anything reads it
+// (as too big, not as a join the reader refused): here a join whose every
+// part is within its own bound.
+TEST_F(AdmissionTest, AMessageOverTheSizeLimitIsRefusedUnread) {
+    std::string join = testsupport::JoinMessage(std::string(64, 'a'), std::string(48, 'n'), 0, std::string(64, 'k'));
+    ASSERT_GT(join.size(), platform::host::LargestPageMessage);
+    PageClient page;
+    int status;
+    ASSERT_TRUE(page.Open(port_, status));
+    ASSERT_TRUE(page.Send(join));
+    EXPECT_FALSE(Admitted(page));
+    EXPECT_EQ(page.CloseCode(), 1009) << "closed as too big";
+    EXPECT_TRUE(WaitFor([&] { return server_->Counts().closedForFaults == 1; }));
+    EXPECT_EQ(server_->Counts().refusedBy[platform::host::RefusedWithoutLink], 0u);
+}
+
 // A socket that never shows the token, and a connection that never asks for
 // anything, are closed after the admission time and counted.
 TEST_F(AdmissionTest, ConnectionsThatShowNothingAreClosedInTime) {
@@ -359,8 +375,10 @@ TEST_F(AdmissionTest, TwoPagesForTheLastPlaceOnePlays) {
     two.join();
     ASSERT_TRUE(firstIn && secondIn);
     EXPECT_EQ(firstPicture.Role() + secondPicture.Role(), platform::host::RolePlayer + platform::host::RoleWatcher);
-    EXPECT_EQ(server_->Counts().pages, platform::host::MostPages);
-    EXPECT_EQ(server_->Counts().watchers, 1);
+    EXPECT_TRUE(WaitFor([&] {
+        ServerCounts counts = server_->Counts();
+        return counts.pages == platform::host::MostPages && counts.watchers == 1;
+    }));
 }
 
 // The status a page asks for when its socket was refused: its origin, or

@@ -106,6 +106,7 @@ TEST(HostProtocolTest, PageMessagesAreReadOrRefused) {
         {KeyMessage("KeyA", "a", platform::BrowserShift), true},
         {KeyMessage("KeyA", "a", 32), false},                      // unknown modifier
         {KeyMessage(std::string(41, 'x'), "a"), false},             // code too long
+        {KeyMessage("KeyA", std::string(41, 'a')), false},          // key text too long
         {KeyMessage("KeyA", "a") + "x", false},                     // trailing byte
         {std::string("K\0\5Ke", 5), false},                         // code cut short
         {MouseMessage(639, 479), true},
@@ -165,6 +166,8 @@ TEST_F(MirrorTest, RecordsRebuildThePresentedPictureStepByStep) {
         {"the background", [] { platform::SetBackgroundColour(1); }, 0},
         {"the cursor shown", [] { platform::MouseShow(); }, 0},
         {"the cursor moved", [] { platform::MoveMouseTo(630, 470); }, 0},
+        {"the cursor moved across", [] { platform::MoveMouseTo(20, 470); }, 0},
+        {"the cursor moved down", [] { platform::MoveMouseTo(20, 30); }, 0},
         {"rows far apart", [] { platform::PutPixel(0, 0, 3); platform::PutPixel(9, 400, 4); }, 2},
         {"the cursor hidden", [] { platform::MouseHide(); }, 0},
         {"everything", [] { platform::ClearDevice(); DrawSomething(40); }, 480},
@@ -506,6 +509,22 @@ TEST_F(HostTest, EachSeatedPageSteersOnlyItsOwnPlayer) {
     EXPECT_EQ(platform::Mouse().buttons, 1) << "another page let go of Ann's button";
     ASSERT_TRUE(ann.Send(ButtonMessage(0, 0)));
     TakeEvents(0, 0);
+    EXPECT_EQ(platform::Mouse().buttons, 0);
+}
+
+// A press and its release that arrive together still show the program the
+// press: the release waits for the next batch.
+TEST_F(HostTest, AQuickClickIsSeenPressed) {
+    PageClient page;
+    RemotePicture picture;
+    Join(page, picture, "Ann");
+    ASSERT_TRUE(page.Send(ButtonMessage(0, 1)));
+    ASSERT_TRUE(page.Send(ButtonMessage(0, 0)));
+    ASSERT_TRUE(page.Send(IdentityMessage(0, "sent")));
+    ASSERT_TRUE(ReadUntil(page, picture, [&] { return Listed(picture, "sent"); }));
+    host_->Pump();
+    EXPECT_EQ(platform::Mouse().buttons, 1);
+    host_->Pump();
     EXPECT_EQ(platform::Mouse().buttons, 0);
 }
 
