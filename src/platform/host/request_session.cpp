@@ -64,10 +64,10 @@ RequestSession::~RequestSession() {
 
 void RequestSession::Start() {
     beast::error_code ec;
-    std::string address = stream_.socket().remote_endpoint(ec).address().to_string();
+    address_ = stream_.socket().remote_endpoint(ec).address().to_string();
     deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(state_.options.admissionTimeoutMs);
     std::weak_ptr<RequestSession> weak = weak_from_this();
-    pendingId_ = state_.AddPending(address, [weak] {
+    pendingId_ = state_.AddPending(address_, [weak] {
         auto self = weak.lock();
         if (!self) return;
         if (!self->anyRequest_) self->state_.Refuse(RefusedCrowded);
@@ -176,6 +176,12 @@ void RequestSession::Upgrade(Request request) {
         Respond(request.version(), http::status::forbidden, TextType,
                 "Only the game's own page may join it.\n");
         return;
+    }
+    // A connection that showed the token for the join page before is a
+    // stranger again as a socket: it must show the token anew, in time.
+    if (!pendingId_) {
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(state_.options.admissionTimeoutMs);
+        pendingId_ = state_.AddPending(address_, [] {});
     }
     stream_.expires_never();
     auto page = std::make_shared<PageSession>(state_, std::move(stream_), pendingId_, deadline_);

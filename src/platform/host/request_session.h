@@ -46,6 +46,7 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::empty_body>> parser_;
     std::chrono::steady_clock::time_point deadline_;
+    std::string address_;  // the client's, for the bounds of pending connections
     uint64_t pendingId_ = 0;
     char scratch_[4096];
     bool anyRequest_ = false;  // a whole request came (it is not an idle connection)
