@@ -89,7 +89,8 @@ snap rankings
 wait {PAUSE_MS}
 """
 # Seats: the tanks land, a pause for the keys of the pages that are not
-# awaited, one for the awaited page's key.
+# awaited, one for the awaited page's key (longer: the test compares three
+# pages with the snapshot before it types).
 SEATS_SCRIPT = f"""wait 8000
 snap setup
 wait {PAUSE_MS}
@@ -103,7 +104,7 @@ snap landed
 wait {PAUSE_MS}
 wait 300
 snap ignored
-wait {PAUSE_MS}
+wait {2 * PAUSE_MS}
 wait 300
 snap heard
 wait 60000
