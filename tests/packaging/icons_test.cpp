@@ -168,6 +168,19 @@ TEST_F(IconsTest, EachSmallIconIsTheTankDrawnForItsSize) {
         }
         EXPECT_EQ(widest, box.Width()) << size;
         EXPECT_GT(widestRow - box.top, box.Height() * 2 / 3) << size;
+        // Each row of the hull and the turret is there, as wide as the
+        // drawing's row scaled, give or take a pixel and a half.
+        double scale = static_cast<double>(box.Width()) / drawingWidth_;
+        for (int y = 0; y < drawingHeight_; ++y) {
+            int drawnWidth = 0;
+            for (int x = 0; x < drawingWidth_; ++x)
+                drawnWidth += drawing_[static_cast<size_t>(y * drawingWidth_ + x)] != Transparent;
+            if (drawnWidth < 3) continue;  // the barrel's rows
+            int iconRow = box.top + static_cast<int>((y + 0.5) * scale);
+            int filled = 0;
+            for (int x = 0; x < size; ++x) filled += argb[static_cast<size_t>(iconRow * size + x)] != Transparent;
+            EXPECT_NEAR(filled, drawnWidth * scale, scale + 1.5) << size << ": the drawing's row " << y;
+        }
     }
 }
 
