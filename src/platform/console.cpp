@@ -21,14 +21,32 @@ namespace platform {
 
 namespace {
 
-// The PC's text screen; a terminal tells its own width.
-constexpr int ConsoleColumns = 80;
-constexpr int ConsoleRows = 25;
+// The PC's text screen is TextScreenColumns x TextScreenRows; a terminal
+// tells its own width.
 constexpr uint8_t ByteBell = 7, ByteBackspace = 8, ByteLineFeed = 10, ByteReturn = 13;
 
 int column = 1;
 int row = 1;
 int colour = 7;
+// What the PC's text screen shows; the terminal shows the same text.
+TextCell textScreen[TextScreenRows][TextScreenColumns];
+uint64_t textVersion = 0;
+
+// Puts a glyph at the cursor (beyond the 80 columns a wider terminal shows,
+// the PC's screen has no room).
+void PutCell(uint8_t ch) {
+    if (column > TextScreenColumns) return;
+    textScreen[row - 1][column - 1] = {ch, static_cast<uint8_t>(colour)};
+    ++textVersion;
+}
+
+// The line feed at the bottom row scrolls the screen up by a row.
+void ScrollText() {
+    for (int r = 1; r < TextScreenRows; ++r)
+        std::copy(textScreen[r], textScreen[r] + TextScreenColumns, textScreen[r - 1]);
+    std::fill(textScreen[TextScreenRows - 1], textScreen[TextScreenRows - 1] + TextScreenColumns, TextCell{0, 7});
+    ++textVersion;
+}
 
 // A write the terminal refused is not lost silently: the program ends.
 void WriteOut(const std::string& bytes) {
@@ -48,7 +66,7 @@ int AskWidth() {
     winsize size{};
     if (AskIsTerminal() && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
-    return ConsoleColumns;
+    return TextScreenColumns;
 }
 
 // Both answers pass the device tap: a replay gives back what the terminal
@@ -72,7 +90,8 @@ void ConsoleWrite(uint8_t ch) {
     switch (ch) {
         case ByteLineFeed:
             out += static_cast<char>(ch);
-            row = std::min(row + 1, ConsoleRows);  // the screen scrolls at the bottom
+            if (row == TextScreenRows) ScrollText();
+            row = std::min(row + 1, TextScreenRows);  // the screen scrolls at the bottom
             break;
         case ByteReturn:
             out += static_cast<char>(ch);
@@ -89,9 +108,11 @@ void ConsoleWrite(uint8_t ch) {
             // Every other byte is a glyph, the control bytes included; the
             // blank of byte 0 is a space.
             out = ch == 0 ? std::string(" ") : Utf8Glyph(ch);
+            PutCell(ch);
             if (++column > Width()) {
                 column = 1;
-                row = std::min(row + 1, ConsoleRows);
+                if (row == TextScreenRows) ScrollText();
+                row = std::min(row + 1, TextScreenRows);
             }
             break;
     }
@@ -115,6 +136,10 @@ bool ConsoleIsTerminal() { return OnTerminal(); }
 
 int ConsoleRow() { return row; }
 
+const TextCell* ConsoleTextRow(int r) { return textScreen[std::clamp(r, 1, TextScreenRows) - 1]; }
+
+uint64_t ConsoleTextVersion() { return textVersion; }
+
 void ConsoleSetColumn(int target) {
     target = std::clamp(target, 1, Width());
     if (target < column) {
@@ -132,6 +157,8 @@ void ResetConsole() {
     column = 1;
     row = 1;
     colour = 7;
+    for (auto& line : textScreen) std::fill(line, line + TextScreenColumns, TextCell{0, 7});
+    ++textVersion;
 }
 }  // namespace detail
 

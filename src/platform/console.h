@@ -26,6 +26,20 @@ bool ConsoleIsTerminal();
 // Moves the cursor to `column` of its row.
 void ConsoleSetColumn(int column);
 
+// The PC's text screen as the console has written it (80 x 25 cells of a
+// character and its colour), for a window that shows the text after the
+// graphics are closed when no terminal does.
+constexpr int TextScreenColumns = 80;
+constexpr int TextScreenRows = 25;
+struct TextCell {
+    uint8_t character;  // code page 437; 0 is blank
+    uint8_t colour;     // 0..15
+};
+// Row `row` (1..25) of the text screen, TextScreenColumns cells.
+const TextCell* ConsoleTextRow(int row);
+// Counts the changes of the text screen, so a window redraws only on one.
+uint64_t ConsoleTextVersion();
+
 namespace detail {
 // The console's start state (cursor at 1, 1, light grey), for ResetDevices.
 void ResetConsole();

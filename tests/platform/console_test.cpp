@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/screen.h"
+#include "platform/text_screen.h"
 #include "support/fixture.h"
+#include "support/screen_reading.h"
 
 using namespace platform;
 
@@ -76,4 +79,41 @@ TEST(ConsoleDeath, WriteErrorEndsTheProgramWithAMessage) {
             std::_Exit(0);
         },
         testing::ExitedWithCode(1), "cannot write to the text screen");
+}
+
+TEST_F(HeadlessTest, ConsoleKeepsThePcsTextScreenForAWindowToShow) {
+    testing::internal::CaptureStdout();
+    ConsoleSetColour(14);
+    ConsoleWriteText("ab\r\n");
+    ConsoleSetColour(7);
+    ConsoleWriteText("c\bd");
+    std::string wide(85, 'w');  // past the 80 columns: the rest goes to the next row
+    ConsoleWriteText("\r\n" + wide);
+    testing::internal::GetCapturedStdout();
+    const TextCell* first = ConsoleTextRow(1);
+    EXPECT_EQ(first[0].character, 'a');
+    EXPECT_EQ(first[1].character, 'b');
+    EXPECT_EQ(first[1].colour, 14);
+    EXPECT_EQ(first[2].character, 0);
+    EXPECT_EQ(ConsoleTextRow(2)[0].character, 'd');
+    EXPECT_EQ(ConsoleTextRow(2)[0].colour, 7);
+    EXPECT_EQ(ConsoleTextRow(3)[79].character, 'w');
+    EXPECT_EQ(ConsoleTextRow(4)[4].character, 'w');
+    EXPECT_EQ(ConsoleTextRow(4)[5].character, 0);
+
+    // The screen is drawn as the PC's: 8 x 16 cells, 25 rows centred.
+    DrawTextScreen();
+    EXPECT_EQ(GetPixel(0, 0), 0);
+    EXPECT_EQ(testsupport::CountColour(0, 0, 639, 39, 14), 0);  // row 1 starts at y 40
+    EXPECT_GT(testsupport::CountColour(0, 40, 15, 55, 14), 20);
+    EXPECT_GT(testsupport::CountColour(0, 56, 7, 71, 7), 10);   // the d of row 2
+    EXPECT_EQ(GetColourRegister(14).blue, 21);
+
+    // A line feed on the last row scrolls the text up.
+    testing::internal::CaptureStdout();
+    uint64_t before = ConsoleTextVersion();
+    for (int i = 0; i < 30; ++i) ConsoleWriteText("\r\n");
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(ConsoleTextVersion(), before);
+    EXPECT_EQ(ConsoleTextRow(1)[0].character, 0);
 }

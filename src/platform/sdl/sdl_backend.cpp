@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/console.h"
 #include "platform/device_tap.h"
 #include "platform/frame_hash.h"
 #include "platform/input_state.h"
@@ -28,6 +30,7 @@
 #include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speaker_synth.h"
+#include "platform/text_screen.h"
 
 namespace platform {
 
@@ -106,6 +109,8 @@ private:
     void OpenSpeaker();
     // Ends the speaker and SDL with the program.
     void Shutdown();
+    // Closes the window for good.
+    void CloseWindow();
     void LogSpeaker(const char* what, int64_t atUs);
     void LogPresent(int64_t startUs, int rows, const uint32_t* argb);
 
@@ -152,6 +157,10 @@ private:
     // that came too soon after its press is held back as well, and the
     // events behind it wait with it.
     bool buttonChanged_ = false;
+    // The game has closed its graphics, and the window shows the console's
+    // text screen (at the version drawn last).
+    bool textScreen_ = false;
+    uint64_t textVersion_ = 0;
 };
 
 bool SdlBackend::Open(std::string& error) {
@@ -215,6 +224,20 @@ void SdlBackend::OpenSpeaker() {
 }
 
 void SdlBackend::Close() {
+    if (!open_ || textScreen_) return;
+    // Without a terminal (started from the menu) the farewell would be
+    // typed into nothing: the window stays and shows the PC's text screen
+    // instead, until the program ends.
+    if (isatty(STDOUT_FILENO) != 1) {
+        textScreen_ = true;
+        textVersion_ = ConsoleTextVersion() - 1;
+        mouse_.Release();
+        return;
+    }
+    CloseWindow();
+}
+
+void SdlBackend::CloseWindow() {
     if (!open_) return;
     open_ = false;
     mouse_.Release();
@@ -224,7 +247,7 @@ void SdlBackend::Close() {
 }
 
 void SdlBackend::Shutdown() {
-    Close();
+    CloseWindow();
     speaker_.Close();
     if (speakerLog_) std::fclose(speakerLog_);
     speakerLog_ = nullptr;
@@ -425,6 +448,10 @@ void SdlBackend::PresentIfDue() {
 
 void SdlBackend::PresentFrame() {
     if (DisplayGone()) return;
+    if (textScreen_ && textVersion_ != ConsoleTextVersion()) {
+        textVersion_ = ConsoleTextVersion();
+        DrawTextScreen();
+    }
     int firstRow, lastRow;
     if (frame_.Changed(firstRow, lastRow)) {
         int64_t start = pacing_.SteadyUs();
@@ -432,8 +459,12 @@ void SdlBackend::PresentFrame() {
         const std::vector<RowRun>& runs = frame_.ChangedRuns();
         // A window exposed meanwhile gets all of its picture again.
         window_.PresentRuns(argb, runs.data(), static_cast<int>(runs.size()), redraw_);
-        LogPresent(start, lastRow - firstRow + 1, argb);
-        NoteFrameShown();
+        // The text screen is the window's own, not the game's picture: a
+        // replay, headless, has none to compare.
+        if (!textScreen_) {
+            LogPresent(start, lastRow - firstRow + 1, argb);
+            NoteFrameShown();
+        }
     } else if (redraw_) {
         window_.Redraw();
     }

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "e2e/run_boomvale.h"
@@ -195,3 +196,27 @@ TEST(RealWindowTest, ADisplayThatCannotBeOpenedIsNamed) {
 }
 
 }  // namespace
+
+TEST(RealWindowTest, WithoutATerminalTheFarewellIsTypedInTheWindow) {
+    SKIP_WITHOUT_VIRTUAL_DISPLAY(false);
+    VirtualDisplay display(1024, 768);
+    ASSERT_TRUE(display.Running());
+    std::string folder = e2e::FreshTestFolder();
+    // Its standard output is a file, as for a game started from the menu.
+    int pid = StartInWindow(folder, display, {{"BOOMVALE_SCALE", "1"}});
+    std::string window = desktoptest::FindWindow(display, "BoomVale");
+    ASSERT_FALSE(window.empty());
+    // Esc on the setup screen, and no new match: the farewell.
+    ASSERT_TRUE(desktoptest::PressKeys(display, window, "Escape"));
+    usleep(500000);
+    ASSERT_TRUE(desktoptest::PressKeys(display, window, "Down Return"));
+    ASSERT_TRUE(desktoptest::WaitForLine(folder + "-output/stdout", "You played"));
+    // The window is still there, its letters in the PC's yellow (63, 63, 21).
+    EXPECT_EQ(desktoptest::FindWindow(display, "BoomVale"), window);
+    std::string yellow = desktoptest::OnDisplay(
+        display, "import -window " + window + " -depth 8 txt:- | grep -c -i '#FFFF55'");
+    EXPECT_GT(std::atoi(yellow.c_str()), 100) << yellow;
+    e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Not your game ?"), std::string::npos) << run.out;
+}
