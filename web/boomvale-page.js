@@ -2,7 +2,8 @@
 // with the arguments of the page's address (?D, ?F25, ?M, combined with &),
 // gives it the canvas, the speaker and the input (touch controls included),
 // the saved files from the browser's storage (stored again whenever the tab
-// is hidden or left), and shows the text screen when it ends, with buttons
+// is hidden or left), keeps a phone's screen on while the game shows, and
+// shows the text screen when it ends, with buttons
 // for the plain game and for the same address again. The controls block
 // holds the title, the sound's switch and loudness, and the legend. The word `record` in the address (?record, ?D&record) is
 // the page's, not the program's: the game is recorded, and the page offers
@@ -119,6 +120,7 @@ function ended(code) {
   endBox.hidden = false;
   document.getElementById('again').focus();
   if (storage) storage.flush();
+  if (wakeLock) wakeLock.release();
 }
 
 page.ended = ended;
@@ -187,6 +189,29 @@ function showSoundHint() {
   }
 }
 let hintWatches = false;
+
+// A phone's screen stays on while the game shows (it would dim during the
+// computer players' turns and the demonstration), never after its end.
+// The browser lets go of the lock whenever the page is hidden: it is asked
+// for again when the page shows.
+let wakeLock = null;
+page.awake = false;
+async function keepAwake() {
+  if (!navigator.wakeLock || wakeLock || document.hidden || page.exitCode !== null) return;
+  try {
+    wakeLock = await navigator.wakeLock.request('screen');
+  } catch (error) {
+    return;  // not allowed here: the screen may dim
+  }
+  page.awake = true;
+  wakeLock.addEventListener('release', () => {
+    wakeLock = null;
+    page.awake = false;
+  });
+  if (page.exitCode !== null) wakeLock.release();
+}
+document.addEventListener('visibilitychange', () => { if (!document.hidden) keepAwake(); });
+keepAwake();
 
 // The saved files go to storage whenever the tab may go away: hidden (a
 // phone may end a background tab unasked) or left (closed, reloaded).

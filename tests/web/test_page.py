@@ -326,8 +326,11 @@ class PageTest(unittest.TestCase):
         browser = self.browser()
         self.load(browser)
         self.expect_picture(browser, "setup", "the setup screen")
+        # The screen stays on while the game shows, not after its end.
+        browser.wait_for("window.boomvale.awake", 10, "the page did not keep the screen on")
         self.quit_game(browser)
         browser.wait_for("window.boomvale.exitCode === 0", 20, "the program did not end")
+        browser.wait_for("!window.boomvale.awake", 10, "the screen is kept on after the end")
         self.assertTrue(browser.js("return document.getElementById('again').offsetParent !== null;"),
                         "no button to play again")
         self.assertFalse(browser.js("return document.getElementById('screen').offsetParent !== null;"),
