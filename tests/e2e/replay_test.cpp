@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,4 +148,72 @@ TEST(RecordEndToEndTest, EveryGameInTheWindowIsKeptUnlessRefused) {
             EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
         }
     }
+}
+
+TEST(ResumeEndToEndTest, AGameEndedHalfwayAndResumedEndsAsTheWholeGame) {
+    // The battle of two humans, played whole, and played in two halves: the
+    // first recorded and ended where the script runs out (as a closed
+    // window ends it), the second resumed from that recording.
+    std::string scripts = std::string(BOOMVALE_SOURCE_DIR) + "/tests/scripts/";
+    std::string battle;
+    for (std::string line : [&] {
+             std::vector<std::string> lines;
+             std::istringstream in(e2e::ReadFile(scripts + "battle.script"));
+             for (std::string l; std::getline(in, l);)
+                 if (!l.empty() && l[0] != '#') lines.push_back(l);
+             return lines;
+         }())
+        battle += line + "\n";
+    // Halfway through the turning of the barrel.
+    size_t half = 0;
+    for (int i = 0; i < 30; ++i) half = battle.find('\n', half) + 1;
+    std::string first = battle.substr(0, half) + "wait 1000\n";
+    std::string second = "wait 1000\n" + battle.substr(half);
+    std::string settings = e2e::ReadFile(scripts + "two-humans.ini");
+
+    std::string folder = e2e::FreshTestFolder();
+    for (const char* part : {"whole", "halves"}) {
+        fs::create_directories(folder + "/" + part);
+        e2e::WriteFile(folder + "/" + part + "/Boomvale.ini", settings);
+    }
+    e2e::RunOptions whole = e2e::Headless(folder, battle);
+    whole.currentFolder = folder + "/whole";
+    whole.arguments = {"M"};
+    whole.environment["BOOMVALE_SNAPSHOTS"] = folder + "/whole";
+    ASSERT_EQ(e2e::RunBoomvale(folder, whole).exitCode, 0);
+
+    e2e::RunOptions half1 = e2e::Headless(folder, first);
+    half1.currentFolder = folder + "/halves";
+    half1.arguments = {"M", "--record", folder + "/halves/game.bvr"};
+    half1.environment["BOOMVALE_SNAPSHOTS"] = folder + "/halves";
+    ASSERT_EQ(e2e::RunBoomvale(folder, half1).exitCode, 0);
+    e2e::RunOptions half2 = e2e::Headless(folder, second);
+    half2.currentFolder = folder + "/halves";
+    half2.arguments = {"--resume", folder + "/halves/game.bvr", "--record", folder + "/halves/whole.bvr"};
+    half2.environment["BOOMVALE_SNAPSHOTS"] = folder + "/halves";
+    e2e::RunResult resumed = e2e::RunBoomvale(folder, half2);
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    for (const char* file : {"Boomvale.sco", "aimed.png", "lucky.png", "rankings.png"}) {
+        std::string expected = e2e::ReadFile(folder + "/whole/" + file);
+        EXPECT_FALSE(expected.empty()) << file;
+        EXPECT_EQ(e2e::ReadFile(folder + "/halves/" + file), expected) << file;
+    }
+    // The resumed game's recording holds the whole game.
+    fs::create_directories(folder + "/replay");
+    e2e::RunResult replayed = e2e::RunBoomvale(folder, Replay(folder + "/replay", folder + "/halves/whole.bvr"));
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(e2e::ReadFile(folder + "/replay/rankings.png"), e2e::ReadFile(folder + "/whole/rankings.png"));
+
+    // A game that ended as its players chose cannot be resumed.
+    e2e::RunOptions ended = e2e::Headless(folder, "key Esc\nwait 500\nkey Down\nkey Enter\n");
+    ended.currentFolder = folder + "/halves";
+    ended.arguments = {"--record", folder + "/halves/ended.bvr"};
+    ASSERT_EQ(e2e::RunBoomvale(folder, ended).exitCode, 0);
+    e2e::RunOptions again = e2e::Headless(folder, "");
+    again.currentFolder = folder + "/halves";
+    again.arguments = {"--resume", folder + "/halves/ended.bvr"};
+    e2e::RunResult refused = e2e::RunBoomvale(folder, again);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("ended as its players chose: there is nothing to resume"), std::string::npos)
+        << refused.err;
 }

@@ -1,11 +1,13 @@
 #include "platform/record/record_options.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 
 #include "platform/option_value.h"
 #include "platform/record/kept_recordings.h"
 #include "platform/record/recording_backend.h"
+#include "platform/record/resume_point.h"
 
 namespace platform {
 
@@ -74,6 +76,27 @@ bool TakeRecordingRequest(std::vector<char*>& arguments, RecordingRequest& reque
 
 bool RecordAsRequested(const RecordingRequest& request, bool window,
                        std::unique_ptr<Backend>& backend, std::string& error) {
+    std::string resumed;
+    if (request.resume) {
+        resumed = request.resumeFile;
+        if (resumed.empty()) resumed = NewestResumableRecording(KeptRecordingsFolder());
+        if (resumed.empty()) {
+            error = "--resume: no game to resume among the last games (" + KeptRecordingsFolder() + ")";
+            return false;
+        }
+        backend = MakeResumeBackend(resumed, std::move(backend), error);
+        if (!backend) {
+            error = "--resume: " + error;
+            return false;
+        }
+        // Kept, it goes on in a new kept recording; the old one stays as it
+        // was, under a name that is not resumed again.
+        if (request.record.empty() && request.keep && window &&
+            std::filesystem::path(resumed).parent_path() == KeptRecordingsFolder()) {
+            std::error_code ignored;
+            std::filesystem::rename(resumed, ResumedName(resumed), ignored);
+        }
+    }
     std::string path = request.record;
     bool kept = path.empty();
     if (kept) {

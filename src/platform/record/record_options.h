@@ -35,7 +35,11 @@ bool TakeRecordingRequest(std::vector<char*>& arguments, RecordingRequest& reque
 // for a game in the window (`window`), into a new file among the kept
 // recordings. False with the reason when the asked-for file cannot be
 // made; a kept recording that cannot be made gets one line on stderr and
-// the game plays on unrecorded.
+// the game plays on unrecorded. With --resume the game to resume (its file,
+// or the newest kept one that did not end) is put beneath the recorder, so
+// that the new recording holds the whole game; a kept one resumed is
+// renamed so that it is not resumed again. False with the reason when
+// there is nothing to resume.
 bool RecordAsRequested(const RecordingRequest& request, bool window,
                        std::unique_ptr<Backend>& backend, std::string& error);
 

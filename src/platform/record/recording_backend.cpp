@@ -48,6 +48,8 @@ public:
             writer_.Add(arg);
         }
         input::SetQuitLatched(true);
+        // A replay beneath (an interrupted game resumed) answers first.
+        below_ = InstalledDeviceTap();
         InstallDeviceTap(this);
         running = this;
         started_ = true;
@@ -56,7 +58,7 @@ public:
 
     ~RecordingBackend() override {
         if (running == this) running = nullptr;
-        if (InstalledDeviceTap() == this) InstallDeviceTap(nullptr);
+        if (InstalledDeviceTap() == this) InstallDeviceTap(below_);
         // A recorder whose file could not be created has nothing to finish:
         // its failure is reported already.
         if (!started_) return;
@@ -160,14 +162,15 @@ public:
     // ---- the device tap ----
 
     int AnswerTerminal(TerminalQuestion question, TerminalAsk ask) override {
-        int answer = ask();
+        int answer = below_ ? below_->AnswerTerminal(question, ask) : ask();
         writer_.Add(Entry{EntryTerminal, question, answer});
         return answer;
     }
 
     ReadOutcome AnswerFileRead(const std::string& name, size_t limit, std::string& bytes,
                                std::string& reason, FileAsk ask) override {
-        ReadOutcome outcome = ask(name, limit, bytes, reason);
+        ReadOutcome outcome =
+            below_ ? below_->AnswerFileRead(name, limit, bytes, reason, ask) : ask(name, limit, bytes, reason);
         Entry e{EntryFileRead, static_cast<int64_t>(limit), outcome};
         e.text = name;
         e.data = outcome == ReadDone ? bytes : reason;
@@ -176,7 +179,7 @@ public:
     }
 
     bool AnswerEnterFolder(const std::string& folder, std::string& error, FolderAsk ask) override {
-        bool entered = ask(folder, error);
+        bool entered = below_ ? below_->AnswerEnterFolder(folder, error, ask) : ask(folder, error);
         Entry e{EntryEnterFolder, entered ? 1 : 0};
         e.text = folder;
         if (!entered) e.data = error;
@@ -267,6 +270,7 @@ private:
     int keys_ = 0;
     int mouseX_ = 0, mouseY_ = 0, buttons_ = 0;
     int64_t flushedAtUs_ = 0;
+    DeviceTap* below_ = nullptr;  // the tap installed before this one
     bool started_ = false;
 };
 

@@ -126,8 +126,9 @@ public:
 
     ~ReplayBackend() override {
         if (InstalledDeviceTap() == this) InstallDeviceTap(nullptr);
-        // (A replay that never started has said why already.)
-        if (started_ && !stopped_) {
+        // (A replay that never started has said why already; a resumed game
+        // has left the recording behind.)
+        if (started_ && !stopped_ && !live_) {
             // The game has ended: so must the recording, and the file with it.
             if (Peek() && next_.kind != EntryEnd) {
                 inDestructor_ = true;
@@ -143,13 +144,25 @@ public:
         CloseLog(presentLog_, options_.presentLogPath, "present log");
         Muted muted;
         options_.window.reset();
+        options_.live.reset();
     }
 
     bool Open(std::string& error) override {
+        if (live_) return options_.live->Open(error);
         Call(Entry{EntryOpen});
         TakeHappenings();
         if (!opened_) Diverge("Open", "the recording holds no answer to it");
         opened_ = false;
+        // The game resumed opens its window with its graphics, so the window
+        // comes at once; the picture follows when the game goes on.
+        if (openedOk_ && options_.live) {
+            std::string liveError;
+            if (!options_.live->Open(liveError)) {
+                stopped_ = true;
+                std::fprintf(stderr, "boomvale: cannot resume the game: %s\n", liveError.c_str());
+                std::exit(1);
+            }
+        }
         if (openedOk_ && options_.window) {
             Muted muted;
             std::string windowError;
@@ -166,6 +179,10 @@ public:
     }
 
     void Close() override {
+        if (live_ || options_.live) {
+            if (live_) return options_.live->Close();
+            options_.live->Close();
+        }
         Call(Entry{EntryClose});
         InWindow([this](Backend& window) {
             window.Close();
@@ -175,67 +192,85 @@ public:
     }
 
     int64_t Now() override {
+        if (live_) return ((options_.live->Now() + nowOffsetUs_) % MicrosecondsPerDay + MicrosecondsPerDay) % MicrosecondsPerDay;
         Call(Entry{EntryNow});
         int64_t ticks = current_.a;
         TakeHappenings();
         constexpr int64_t Largest = INT64_MAX / ClockResolutionUs;
-        return std::clamp(ticks, -Largest, Largest) * ClockResolutionUs;
+        lastNowUs_ = std::clamp(ticks, -Largest, Largest) * ClockResolutionUs;
+        return lastNowUs_;
     }
 
     void Sleep(int64_t microseconds) override {
+        if (live_) return options_.live->Sleep(microseconds);
         Call(Entry{EntrySleep, microseconds});
         PaceTo(playUs_ + std::max<int64_t>(microseconds, 0));
         TakeHappenings();
     }
 
     void WaitRetrace() override {
+        if (live_) return options_.live->WaitRetrace();
         Call(Entry{EntryRetrace});
         PaceTo((playUs_ / FrameUs + 1) * FrameUs);
         TakeHappenings();
     }
 
     void Pump() override {
+        if (live_) return options_.live->Pump();
         Call(Entry{EntryPump});
         TakeHappenings();
     }
 
     void WaitForInput() override {
+        if (!live_ && options_.live && ++waits_ == options_.resumeAtWait) GoLive();
+        if (live_) return options_.live->WaitForInput();
         Call(Entry{EntryWaitForInput});
         TakeHappenings();
     }
 
     void SpeakerOn(unsigned hz) override {
+        if (live_) return options_.live->SpeakerOn(hz);
         Call(Entry{EntrySpeakerOn, hz});
         Sound(std::to_string(hz), [&] { options_.window->SpeakerOn(hz); });
         TakeHappenings();
     }
 
     void SpeakerOff() override {
+        if (live_) return options_.live->SpeakerOff();
         Call(Entry{EntrySpeakerOff});
         Sound("off", [&] { options_.window->SpeakerOff(); });
         TakeHappenings();
     }
 
-    int64_t LogClockUs() override { return stampMs_ * 1000; }
-    int64_t LastSpeakerStampMs() override { return stampMs_; }
+    int64_t LogClockUs() override {
+        return live_ ? options_.live->LogClockUs() + logOffsetUs_ : stampMs_ * 1000;
+    }
+    int64_t LastSpeakerStampMs() override {
+        return live_ ? options_.live->LastSpeakerStampMs() + logOffsetUs_ / 1000 : stampMs_;
+    }
 
     void SetIcon(const uint32_t* argb, int width, int height) override {
+        if (options_.live) options_.live->SetIcon(argb, width, height);
+        if (live_) return;
         Call(Entry{EntrySetIcon, width, height});
         InWindow([&](Backend& window) { window.SetIcon(argb, width, height); });
         TakeHappenings();
     }
 
     void SetTitle(const std::string& title) override {
+        if (options_.live) options_.live->SetTitle(title);
         InWindow([&](Backend& window) { window.SetTitle(title); });
     }
 
     void Wake() override {
         if (options_.window) options_.window->Wake();
+        if (options_.live) options_.live->Wake();
     }
 
     // ---- the device tap ----
 
-    int AnswerTerminal(TerminalQuestion question, TerminalAsk) override {
+    int AnswerTerminal(TerminalQuestion question, TerminalAsk ask) override {
+        if (live_) return ask();
         Call(Entry{EntryTerminal, question});
         int64_t answer = current_.b;
         int64_t lowest = question == TerminalWidth ? 1 : 0;
@@ -246,7 +281,8 @@ public:
     }
 
     ReadOutcome AnswerFileRead(const std::string& name, size_t limit, std::string& bytes,
-                               std::string& reason, FileAsk) override {
+                               std::string& reason, FileAsk ask) override {
+        if (live_) return ask(name, limit, bytes, reason);
         Entry asked{EntryFileRead, static_cast<int64_t>(limit)};
         asked.text = name;
         Call(asked);
@@ -263,8 +299,14 @@ public:
 
     // The folder is another player's (or another machine's): the replay
     // takes the recorded answer and stays where it was started, so it
-    // never writes over that player's files.
-    bool AnswerEnterFolder(const std::string&, std::string& error, FolderAsk) override {
+    // never writes over that player's files. A game resumed is the
+    // player's own, and saves where it saved before.
+    bool AnswerEnterFolder(const std::string& folder, std::string& error, FolderAsk ask) override {
+        if (live_ || options_.live) {
+            std::string ignored;
+            bool entered = ask(folder, live_ ? error : ignored);
+            if (live_) return entered;
+        }
         Call(Entry{EntryEnterFolder});
         Entry answer = current_;
         TakeHappenings();
@@ -277,6 +319,18 @@ public:
     void NoteSnapshot(const std::string&) override {}
 
 private:
+    // The game goes on live from here: the clocks run on from the recorded
+    // readings, and every call goes to the live backend.
+    void GoLive() {
+        live_ = true;
+        // Unrecorded, a quit request reaches the game at once again, as in a
+        // game never replayed; a recorder above (the tap above this one)
+        // lets it through itself, at the call it notes it after.
+        if (InstalledDeviceTap() == this) input::SetQuitLatched(false);
+        nowOffsetUs_ = lastNowUs_ - options_.live->Now();
+        logOffsetUs_ = stampMs_ * 1000 - options_.live->LogClockUs();
+    }
+
     // Input the window takes while it is called never reaches the game.
     struct Muted {
         Muted() { input::SetDeviceInputIgnored(true); }
@@ -377,7 +431,7 @@ private:
             case EntryFrame: ShowFrame(); break;
             case EntrySnapshot:
                 if (!IsPlainFileName(e.text)) Damaged("a snapshot's name");
-                if (!options_.window) WritePicture(e.text + ".png");
+                if (!options_.window && !options_.live) WritePicture(e.text + ".png");
                 break;
             default: Damaged(DescribeEntry(e) + " among what a call took");
         }
@@ -385,7 +439,7 @@ private:
 
     void ShowFrame() {
         ++frame_;
-        if (options_.window) return;
+        if (options_.window || options_.live) return;
         bool chosen = every_ > 0 ? frame_ % every_ == 0
                                  : std::binary_search(frames_.begin(), frames_.end(), frame_);
         if (presentLog_) {
@@ -535,6 +589,13 @@ private:
     int64_t playUs_ = 0;
     bool windowOpen_ = false;
     int64_t windowCalledUs_ = 0;
+    // A game resumed: its waits for input so far, whether it is live, and
+    // what its clocks add to the live backend's.
+    int64_t waits_ = 0;
+    bool live_ = false;
+    int64_t lastNowUs_ = 0;
+    int64_t nowOffsetUs_ = 0;
+    int64_t logOffsetUs_ = 0;
 };
 
 }  // namespace

@@ -25,6 +25,13 @@ struct ReplayOptions {
     std::string snapFrames;            // headless: "N,N,..." or "every:N" frames as PNG
     // Shows the replay at its pace (the window); null: headless.
     std::unique_ptr<Backend> window;
+    // An interrupted game resumed: the replay runs unseen (no window, no
+    // files written) up to the game's wait for input number `resumeAtWait`,
+    // and from that wait on the game goes on with `live`, its clocks
+    // running on from the recorded ones. `live` is opened with the game's
+    // graphics.
+    std::unique_ptr<Backend> live;
+    int64_t resumeAtWait = 0;
 };
 
 // The replay of options.path; null with the reason when the file is no
