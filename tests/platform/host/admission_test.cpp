@@ -348,6 +348,7 @@ TEST_F(AdmissionTest, RequestsThatCannotBeTakenGetTheirStatusAndTheirEnd) {
                                               1000))
         << "the join page, served, keeps its connection for the page's files";
     EXPECT_EQ(status, 200);
+    EXPECT_TRUE(WaitFor([&] { return server_->Counts().pending == 0; })) << "a connection stays counted as pending";
 }
 
 // Two pages that join at the same moment for the last playing place: one
