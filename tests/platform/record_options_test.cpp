@@ -19,6 +19,19 @@ struct OptionsCase {
     bool recordOver = false, keep = true, resume = false;
 };
 
+// The request the arguments after the program's name make; `left` gets
+// what the game sees of them.
+bool Take(const std::vector<std::string>& given, RecordingRequest& request, std::string& error,
+          std::vector<std::string>* left = nullptr) {
+    std::vector<std::string> texts{"boomvale"};
+    texts.insert(texts.end(), given.begin(), given.end());
+    std::vector<char*> arguments;
+    for (std::string& t : texts) arguments.push_back(t.data());
+    bool taken = TakeRecordingRequest(arguments, request, error);
+    if (left) left->assign(arguments.begin() + 1, arguments.end());
+    return taken;
+}
+
 }  // namespace
 
 TEST(RecordOptions, TheOptionsAreTakenAndTheGameKeepsItsSwitches) {
@@ -42,14 +55,10 @@ TEST(RecordOptions, TheOptionsAreTakenAndTheGameKeepsItsSwitches) {
     unsetenv("BOOMVALE_RECORD");
     unsetenv("BOOMVALE_REPLAY");
     for (const OptionsCase& c : cases) {
-        std::vector<std::string> texts{"boomvale"};
-        texts.insert(texts.end(), c.arguments.begin(), c.arguments.end());
-        std::vector<char*> arguments;
-        for (std::string& t : texts) arguments.push_back(t.data());
         RecordingRequest request;
         std::string error;
-        ASSERT_TRUE(TakeRecordingRequest(arguments, request, error)) << error;
-        std::vector<std::string> left(arguments.begin() + 1, arguments.end());
+        std::vector<std::string> left;
+        ASSERT_TRUE(Take(c.arguments, request, error, &left)) << error;
         std::string what = c.arguments.empty() ? "" : c.arguments[0];
         EXPECT_EQ(left, c.left) << what;
         EXPECT_EQ(request.record, c.record) << what;
@@ -62,13 +71,11 @@ TEST(RecordOptions, TheOptionsAreTakenAndTheGameKeepsItsSwitches) {
 }
 
 TEST(RecordOptions, AFileOptionWithoutItsFileIsRefused) {
-    for (std::vector<std::string> texts : std::vector<std::vector<std::string>>{
-             {"boomvale", "--record"}, {"boomvale", "--replay="}, {"boomvale", "D", "--record-over"}}) {
-        std::vector<char*> arguments;
-        for (std::string& t : texts) arguments.push_back(t.data());
+    for (const std::vector<std::string>& texts : std::vector<std::vector<std::string>>{
+             {"--record"}, {"--replay="}, {"D", "--record-over"}}) {
         RecordingRequest request;
         std::string error;
-        EXPECT_FALSE(TakeRecordingRequest(arguments, request, error)) << texts.back();
+        EXPECT_FALSE(Take(texts, request, error)) << texts.back();
         EXPECT_EQ(error, texts.back().substr(0, texts.back().find('=')) + " needs a FILE");
     }
 }
@@ -89,13 +96,9 @@ TEST(RecordOptions, TheVariablesFillWhatTheOptionsLeaveOpen) {
     setenv("BOOMVALE_REPLAY", "env.bvr", 1);
     for (const Case& c : cases) {
         setenv("BOOMVALE_RECORD", c.recordVariable, 1);
-        std::vector<std::string> texts{"boomvale"};
-        texts.insert(texts.end(), c.arguments.begin(), c.arguments.end());
-        std::vector<char*> arguments;
-        for (std::string& t : texts) arguments.push_back(t.data());
         RecordingRequest request;
         std::string error;
-        ASSERT_TRUE(TakeRecordingRequest(arguments, request, error));
+        ASSERT_TRUE(Take(c.arguments, request, error));
         EXPECT_EQ(request.record, c.record) << c.recordVariable;
         EXPECT_EQ(request.keep, c.keep) << c.recordVariable;
         EXPECT_EQ(request.replay, "env.bvr");

@@ -89,4 +89,10 @@ TEST(ReplayViewer, TheNoticeIsWrittenOverThePictureInItsBrightestColourOnItsDark
     EXPECT_EQ(GetPixel(320, 100), 3);
     EXPECT_EQ(GetPixel(10, ScreenHeight - 12), 4);
     EXPECT_EQ(GetDrawColour(), 7);  // the drawing state stays the game's
+
+    // A word longer than a line (a file's path) is cut where the line ends.
+    FillBar(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+    DrawReplayNotice(" " + std::string(100, 'p'));
+    EXPECT_EQ(testsupport::TextDifference(16, 444, " " + std::string(75, 'p'), 9), "");
+    EXPECT_EQ(testsupport::TextDifference(16, 454, std::string(25, 'p'), 9), "");
 }
