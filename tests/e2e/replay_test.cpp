@@ -217,3 +217,22 @@ TEST(ResumeEndToEndTest, AGameEndedHalfwayAndResumedEndsAsTheWholeGame) {
     EXPECT_NE(refused.err.find("ended as its players chose: there is nothing to resume"), std::string::npos)
         << refused.err;
 }
+
+TEST(ResumeEndToEndTest, AResumedGameSavesInTheDataFolderItsRecordingUsed) {
+    std::string folder = e2e::FreshTestFolder();
+    fs::create_directories(folder + "/first");
+    fs::create_directories(folder + "/second");
+    auto run = [&](const std::string& where, std::vector<std::string> arguments) {
+        e2e::RunOptions options = e2e::Headless(folder, "wait 500\n");
+        options.currentFolder = folder + "/" + where;
+        options.arguments = std::move(arguments);
+        options.environment["XDG_DATA_HOME"] = folder + "/data";
+        return e2e::RunBoomvale(folder, options);
+    };
+    ASSERT_EQ(run("first", {"--data-folder", "--record", folder + "/game.bvr"}).exitCode, 0);
+    fs::remove(folder + "/data/boomvale/Boomvale.sco");
+    e2e::RunResult resumed = run("second", {"--resume", folder + "/game.bvr"});
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+    EXPECT_TRUE(fs::exists(folder + "/data/boomvale/Boomvale.sco"));
+    EXPECT_FALSE(fs::exists(folder + "/second/Boomvale.sco"));
+}

@@ -38,7 +38,7 @@ TEST(KeptRecordings, NamesTellTheStartAndSortNewestFirst) {
     EXPECT_EQ(KeptRecordingName(At(2026, 12, 18, 3, 45, 12), 2), "2026-12-18_03-45-12-2.bvr");
     std::string folder = testsupport::FreshFolder("kept-order");
     for (const char* name : {"2026-12-18_03-45-12.bvr", "2026-12-18_03-45-12-2.bvr", "2025-01-01_00-00-00.bvr",
-                             "2026-12-18_03-45-12-10.bvr", "2026-12-19_00-00-00.bvr", "notes.txt"})
+                             "2026-12-18_03-45-12-10.bvr", "2026-12-19_00-00-00.bvr", "notes.txt", ".bvr"})
         WriteBytes(folder + "/" + name, 1);
     fs::create_directory(folder + "/folder.bvr");
     EXPECT_EQ(ListKeptRecordings(folder),

@@ -104,7 +104,10 @@ void DrawReplayNotice(const std::string& message) {
     int top = ScreenHeight - NoticeMargin - height;
     int left = NoticeMargin, right = ScreenWidth - 1 - NoticeMargin;
     Screen& screen = TheScreen();
-    Screen kept = screen;  // only the pixels change: the drawing state stays
+    // Only the pixels change: the game's drawing state stays as it was.
+    uint8_t drawColour = screen.drawColour, fillColour = screen.fillColour;
+    uint8_t writeMode = screen.writeMode, textSize = screen.textSize;
+    int currentX = screen.currentX, currentY = screen.currentY;
     int darkest = 0, brightest = 0;
     for (int i = 1; i < ColourCount; ++i) {
         if (Brightness(screen, i) < Brightness(screen, darkest)) darkest = i;
@@ -119,8 +122,12 @@ void DrawReplayNotice(const std::string& message) {
     DrawLine(left, ScreenHeight - 1 - NoticeMargin, right, ScreenHeight - 1 - NoticeMargin);
     for (size_t i = 0; i < lines.size(); ++i)
         DrawText(left + GlyphSize, top + NoticeMargin + static_cast<int>(i) * LineHeight, lines[i]);
-    std::copy(&screen.pixels[0][0], &screen.pixels[0][0] + sizeof screen.pixels, &kept.pixels[0][0]);
-    screen = kept;
+    screen.drawColour = drawColour;
+    screen.fillColour = fillColour;
+    screen.writeMode = writeMode;
+    screen.textSize = textSize;
+    screen.currentX = currentX;
+    screen.currentY = currentY;
 }
 
 }  // namespace platform
