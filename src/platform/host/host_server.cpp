@@ -48,24 +48,13 @@ void HostServer::State::Wake() {
 }
 
 uint64_t HostServer::State::AddPending(const std::string& address, std::function<void()> close) {
-    uint64_t evicted = 0;
-    uint64_t id = pending.Add(address, evicted);
-    pendingClosers[id] = std::move(close);
-    if (evicted) {
-        auto found = pendingClosers.find(evicted);
-        if (found != pendingClosers.end()) {
-            std::function<void()> closeEvicted = std::move(found->second);
-            pendingClosers.erase(found);
-            closeEvicted();
-        }
-    }
+    uint64_t id = pending.Add(address, std::move(close));
     pendingCount.store(pending.Count());
     return id;
 }
 
 void HostServer::State::RemovePending(uint64_t id) {
     pending.Remove(id);
-    pendingClosers.erase(id);
     pendingCount.store(pending.Count());
 }
 
@@ -113,8 +102,7 @@ HostServer::~HostServer() {
         beast::error_code ignored;
         state->acceptor.close(ignored);
         for (auto& page : AdmittedPages(*state)) page->CloseWith(CloseGoingAway);
-        auto closers = std::move(state->pendingClosers);
-        for (auto& [id, close] : closers) close();
+        state->pending.CloseAll();
     });
     auto until = std::chrono::steady_clock::now() + FarewellTime;
     while (std::chrono::steady_clock::now() < until && state_->pageSessions.load() > 0)

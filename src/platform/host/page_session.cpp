@@ -1,8 +1,6 @@
 // A page's socket from its upgrade to its end.
 #include "platform/host/page_session.h"
 
-#include <iterator>
-
 #include <boost/asio/post.hpp>
 
 #include "platform/host/join_token.h"
@@ -32,7 +30,6 @@ PageSession::~PageSession() {
 }
 
 void PageSession::Accept(Request request) {
-    beast::get_lowest_layer(ws_).expires_never();
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& response) {
         response.set(beast::http::field::server, "BoomVale");
@@ -50,9 +47,14 @@ void PageSession::Accept(Request request) {
         }
     });
     std::weak_ptr<PageSession> weak = weak_from_this();
-    state_.pendingClosers[pendingId_] = [weak] {
-        if (auto self = weak.lock()) self->Shut();
-    };
+    // A socket that has not joined yet may have to make room for a newer
+    // connection, as a silent request does.
+    state_.pending.SetClose(pendingId_, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->state_.Refuse(RefusedCrowded);
+        self->Shut();
+    });
     timer_.async_wait([weak](beast::error_code ec) {
         auto self = weak.lock();
         if (ec || !self || self->id_ != 0 || self->closed_) return;
@@ -217,11 +219,7 @@ void PageSession::CloseWith(uint16_t code) {
     if (closed_) return;
     closed_ = true;
     Leave();
-    // The message at the front may be being written: it stays until that
-    // write ends, the rest goes now.
-    if (writing_ && queue_.size() > 1) queue_.erase(std::next(queue_.begin()), queue_.end());
-    if (!writing_) queue_.clear();
-    queuedBytes_ = 0;
+    DropQueue();
     std::weak_ptr<PageSession> weak = weak_from_this();
     timer_.expires_after(CloseGrace);
     timer_.async_wait([weak](beast::error_code ec) {
@@ -243,15 +241,24 @@ void PageSession::StartClose(uint16_t code) {
 void PageSession::Shut() {
     closed_ = true;
     Leave();
-    if (writing_ && queue_.size() > 1) queue_.erase(std::next(queue_.begin()), queue_.end());
-    if (!writing_) queue_.clear();
-    queuedBytes_ = 0;
+    DropQueue();
     beast::error_code ignored;
     auto& socket = beast::get_lowest_layer(ws_).socket();
     if (!socket.is_open()) return;
     socket.shutdown(net::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
     timer_.cancel();
+}
+
+// The message at the front may be being written: it stays until that write
+// ends, the rest goes now.
+void PageSession::DropQueue() {
+    if (writing_) {
+        queue_.resize(1);
+    } else {
+        queue_.clear();
+    }
+    queuedBytes_ = 0;
 }
 
 void PageSession::Leave() {

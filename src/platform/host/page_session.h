@@ -55,6 +55,8 @@ private:
     void Write();
     void OnWrite(boost::beast::error_code ec, size_t bytes);
     void StartClose(uint16_t code);
+    // Drops the queued messages but the one being written.
+    void DropQueue();
     // The page's part in the game ends: the roster and the game hear of it.
     void Leave();
 

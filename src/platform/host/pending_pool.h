@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform::host {
 
@@ -21,11 +23,16 @@ class PendingPool {
 public:
     PendingPool(int perAddress = MostPendingPerAddress, int total = MostPending)
         : perAddress_(perAddress), total_(total) {}
-    // Notes a new connection from `address`; its number. `evicted` gets the
-    // number of the connection that must close to make room, or 0.
-    uint64_t Add(const std::string& address, uint64_t& evicted);
-    // The connection ended or was admitted.
+    // Notes a new connection from `address`, which `close` ends; its number.
+    // The connection that must make room for it leaves the pool and is
+    // closed through its own `close`.
+    uint64_t Add(const std::string& address, std::function<void()> close);
+    // The connection ended or was admitted; its `close` is not called.
     void Remove(uint64_t id);
+    // Replaces the `close` of a connection still in the pool.
+    void SetClose(uint64_t id, std::function<void()> close);
+    // Empties the pool, closing every connection in it.
+    void CloseAll();
     int Count() const { return static_cast<int>(order_.size()); }
     int CountFrom(const std::string& address) const;
 
@@ -33,7 +40,11 @@ private:
     struct Entry {
         uint64_t id;
         std::string address;
+        std::function<void()> close;
     };
+    // Takes the entry out of the pool; false when there is none.
+    bool Take(uint64_t id, Entry& taken);
+
     int perAddress_, total_;
     uint64_t next_ = 1;
     std::deque<Entry> order_;             // oldest first

@@ -32,7 +32,6 @@ struct HostServer::State {
     int nextPage = 1;
     PageRoster roster;
     PendingPool pending;
-    std::map<uint64_t, std::function<void()>> pendingClosers;  // closes a pending connection
     std::string turnRecord;  // the last 'W' record
     bool stopping = false;
     // Shared with the game thread.

@@ -65,24 +65,28 @@ TEST(OriginCheckTest, OnlyTheHostsOwnOriginAndTheAcceptedOnesPass) {
 }
 
 // A crowd from one address makes room among its own; another address keeps
-// its place until the pool as a whole is full.
+// its place until the pool as a whole is full. The connection that makes
+// room is closed; one that leaves by itself is not.
 TEST(PendingPoolTest, ANewConnectionTakesThePlaceOfTheOldestOfItsAddress) {
     platform::host::PendingPool pool(3, 5);
-    uint64_t evicted = 0;
-    uint64_t b1 = pool.Add("b", evicted);
-    EXPECT_EQ(evicted, 0u);
-    uint64_t a[5];
-    for (uint64_t& id : a) id = pool.Add("a", evicted);
+    std::vector<std::string> closed;
+    auto closer = [&](const std::string& name) { return [&closed, name] { closed.push_back(name); }; };
+    pool.Add("b", closer("b1"));
+    uint64_t a1 = pool.Add("a", closer("a1"));
+    pool.Remove(a1);
+    for (const char* name : {"a2", "a3", "a4", "a5"}) pool.Add("a", closer(name));
     EXPECT_EQ(pool.CountFrom("a"), 3);
-    EXPECT_EQ(evicted, a[1]) << "the fifth from a makes room by the oldest one left of a";
-    EXPECT_EQ(pool.CountFrom("b"), 1);
-    uint64_t b2 = pool.Add("b", evicted);
-    EXPECT_EQ(evicted, 0u);
-    pool.Add("c", evicted);
-    EXPECT_EQ(evicted, b1) << "a full pool makes room by its oldest of all";
+    EXPECT_EQ(closed, std::vector<std::string>{"a2"}) << "the fourth from a makes room by the oldest of a";
+    uint64_t b2 = pool.Add("b", closer("b2"));
+    pool.Add("c", closer("c1"));
+    EXPECT_EQ(closed, (std::vector<std::string>{"a2", "b1"})) << "a full pool makes room by its oldest of all";
     pool.Remove(b2);
     EXPECT_EQ(pool.Count(), 4);
     EXPECT_EQ(pool.CountFrom("b"), 0);
+    pool.CloseAll();
+    EXPECT_EQ(closed, (std::vector<std::string>{"a2", "b1", "a3", "a4", "a5", "c1"}));
+    EXPECT_EQ(pool.Count(), 0);
+    EXPECT_EQ(pool.CountFrom("a"), 0);
 }
 
 TEST(PageRosterTest, SeatsGoToOnePageEachAndComeBackOnARejoin) {
