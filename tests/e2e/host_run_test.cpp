@@ -98,6 +98,7 @@ TEST(HostRunTest, ATerminationSignalEndsAHeadlessHostInTheMiddleOfAWait) {
     e2e::RunResult run = e2e::FinishBoomvale(folder, pid);
     ASSERT_TRUE(ended) << "the host sat out the script's wait";
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("refused"), std::string::npos) << "nobody was refused: " << run.err;
     EXPECT_EQ(e2e::ReadFile(folder + "/Boomvale.sco").size(), 200u) << "the lucky shots are saved";
 }
 
