@@ -24,6 +24,7 @@
 #include "support/fixture.h"
 #include "support/page_client.h"
 #include "support/remote_picture.h"
+#include "support/speaker_log.h"
 
 namespace {
 
@@ -610,6 +611,37 @@ TEST_F(HostTest, PagesHearThatTheHostEnded) {
     EXPECT_EQ(page.CloseCode(), platform::host::CloseGoingAway);
 }
 
+// Comparisons come at most once a frame, but a page that joins gets its
+// whole frame at the next present point, not a frame later.
+TEST_F(HostTest, APageThatJoinsBetweenComparisonsGetsItsFrameAtOnce) {
+    platform::ResetDevices();
+    testsupport::ResetGlobals();
+    platform::HeadlessOptions headless;
+    headless.scriptEndCloses = false;
+    std::string error;
+    auto inner = platform::MakeHeadlessBackend(headless, error);
+    ASSERT_TRUE(inner) << error;
+    platform::host::HostOptions options;
+    options.port = 0;
+    options.frameGapUs = 3600LL * 1000000;  // no comparison comes by the clock during this test
+    auto host = std::make_unique<HostBackend>(std::move(inner), options);
+    ASSERT_TRUE(host->Start(error)) << error;
+    host_ = host.get();
+    std::string link = host->JoinLink();
+    platform::InstallBackend(std::move(host));
+    ASSERT_EQ(platform::OpenGraphics(), 0);
+    port_ = static_cast<uint16_t>(std::stoi(link.substr(link.rfind(':') + 1)));
+    token_ = link.substr(link.find("join=") + 5);
+    PageClient page;
+    int status;
+    ASSERT_TRUE(page.Join(port_, token_, status));
+    ASSERT_TRUE(WaitFor([&] { return Present() == 1; }));
+    host_->Pump();  // a present point, well within the gap
+    RemotePicture picture;
+    ASSERT_TRUE(ReadUntil(page, picture, [&] { return picture.HasHello(); }));
+    EXPECT_EQ(picture.Render(), Presented());
+}
+
 class SlowPageHostTest : public HostTest {
 protected:
     void SetUp() override { StartHost(1 << 20); }
@@ -643,29 +675,65 @@ TEST_F(SlowPageHostTest, APageThatDoesNotReadIsDroppedWhileTheGameGoesOn) {
 }
 
 // A headless host holds its virtual clock to the real one from the first
-// screen on: a script's opening wait, taken before the program's first
-// frame, lasts its time for the pages that are still loading. (Only the
-// lower bound is checked: the sleep may run long on a busy machine.)
-TEST(PacedHostTest, TheScriptsOpeningWaitTakesItsRealTime) {
+// screen on, however the program lets time pass: a script's opening wait
+// (taken before the program's first frame, for the pages still loading),
+// retraces and sleeps. (Only the lower bound is checked: a busy machine
+// may make the real time longer.)
+TEST(PacedHostTest, VirtualTimeTakesItsRealTime) {
+    struct Case {
+        const char* what;
+        void (*pass)();
+    };
+    const Case cases[] = {
+        {"the script's opening wait", [] { while (!platform::KeyWaiting()) platform::WaitForInput(); }},
+        {"retraces", [] { for (int i = 0; i < 18; ++i) platform::WaitVerticalRetrace(); }},
+        {"a sleep", [] { platform::SleepMilliseconds(300); }},
+    };
+    for (const Case& c : cases) {
+        testsupport::ResetGlobals();
+        platform::HeadlessOptions headless;
+        headless.scriptEndCloses = false;
+        headless.script = "wait 300\nkey a\n";
+        std::string error;
+        auto inner = platform::MakeHeadlessBackend(headless, error);
+        ASSERT_TRUE(inner) << error;
+        platform::host::HostOptions options;
+        options.port = 0;
+        options.paceVirtualClock = true;
+        auto host = std::make_unique<HostBackend>(std::move(inner), options);
+        ASSERT_TRUE(host->Start(error)) << error;
+        platform::InstallBackend(std::move(host));
+        ASSERT_EQ(platform::OpenGraphics(), 0);
+        auto start = std::chrono::steady_clock::now();
+        c.pass();
+        auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::milliseconds(280)) << c.what;
+        platform::ResetDevices();
+    }
+}
+
+// The host passes the speaker on to the backend it wraps: the window (or
+// the headless log) sounds what the pages hear.
+TEST(HostSpeakerTest, TheWrappedBackendSoundsTheSpeakerToo) {
     testsupport::ResetGlobals();
+    std::string log = testsupport::FreshFolder("host-speaker") + "/speaker.log";
     platform::HeadlessOptions headless;
     headless.scriptEndCloses = false;
-    headless.script = "wait 300\nkey a\n";
+    headless.speakerLogPath = log;
     std::string error;
     auto inner = platform::MakeHeadlessBackend(headless, error);
     ASSERT_TRUE(inner) << error;
     platform::host::HostOptions options;
     options.port = 0;
-    options.paceVirtualClock = true;
     auto host = std::make_unique<HostBackend>(std::move(inner), options);
     ASSERT_TRUE(host->Start(error)) << error;
     platform::InstallBackend(std::move(host));
     ASSERT_EQ(platform::OpenGraphics(), 0);
-    auto start = std::chrono::steady_clock::now();
-    while (!platform::KeyWaiting()) platform::WaitForInput();
-    auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(290));
+    platform::SpeakerOn(440);
+    platform::SleepMilliseconds(10);
+    platform::SpeakerOff();
     platform::ResetDevices();
+    EXPECT_EQ(testsupport::SpeakerTones(log), (std::vector<int>{440, 0}));
 }
 
 }  // namespace
