@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_compose_cache.h"
 #include "platform/sdl/sdl_display_loss.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_mouse.h"
@@ -121,6 +122,8 @@ private:
     void TakeEvents();
     // Waits for one event at most `ms` milliseconds, then takes the pending.
     void WaitEvents(int ms);
+    // The same with a pad plugged in, looking once a frame.
+    void WaitEventsPolled(int ms);
     // Lets time pass until `untilUs` (steady clock), presenting frames and
     // taking events on the way. Without `reach`, stops short when less than
     // the shortest sleep is left (the account keeps the rest).
@@ -137,6 +140,7 @@ private:
     SdlWindow window_;
     SdlKeyboard keyboard_;
     SdlMouse mouse_;
+    SdlGamepads pads_;
     SdlSpeaker speaker_;
     FrameSource frame_;
     bool open_ = false;
@@ -241,6 +245,7 @@ void SdlBackend::CloseWindow() {
     if (!open_) return;
     open_ = false;
     mouse_.Release();
+    pads_.Close();
     SDL_StopTextInput();
     window_.Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -352,6 +357,7 @@ void SdlBackend::WaitForInput() {
         PresentFrame();
         OpenSpeaker();
     }
+    pads_.Open();  // once, with the first screen shown
     if (buttonChanged_) return;  // the program has not seen that change yet
     mouse_.FollowGame(window_.Window(), window_.PictureInWindow(), window_.HasFocus());
     // Nothing to show: sleep until an event comes (a key, the mouse, the
@@ -360,7 +366,7 @@ void SdlBackend::WaitForInput() {
     int64_t until = now + IdleLongestWaitUs;
     int firstRow, lastRow;
     if (redraw_ || frame_.Changed(firstRow, lastRow)) until = nextFrame;
-    until = std::min(until, mouse_.CaptureChangeDueUs());
+    until = std::min({until, mouse_.CaptureChangeDueUs(), pads_.NextDueUs()});
     int64_t left = std::max<int64_t>(until - now, 0);
     WaitEvents(static_cast<int>((left + 999) / 1000));
     takenByWait_ = true;
@@ -399,6 +405,7 @@ bool SdlBackend::DisplayGone() {
 
 void SdlBackend::TakeEvents() {
     if (DisplayGone()) return;
+    if (pads_.Tick(pacing_.SteadyUs())) buttonChanged_ = true;
     int64_t dueUs;
     if (mouse_.ReleaseHeld(dueUs)) {
         if (mouse_.ApplyDueRelease(pacing_.SteadyUs())) buttonChanged_ = true;
@@ -432,11 +439,31 @@ void SdlBackend::WaitEvents(int ms) {
         SDL_Delay(static_cast<Uint32>(ms > 0 ? ms : 1));
         return;
     }
+    if (pads_.AnyConnected()) {
+        WaitEventsPolled(ms);
+        return;
+    }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms > 0 ? ms : 1)) {
         if (HandleEvent(event)) buttonChanged_ = true;
         TakeEvents();
     }
+}
+
+// With a joystick open SDL_WaitEventTimeout looks for events every
+// millisecond; this looks once a frame, or when a held pad key repeats.
+void SdlBackend::WaitEventsPolled(int ms) {
+    int64_t now = pacing_.SteadyUs();
+    int64_t until = std::min(now + int64_t{ms > 0 ? ms : 1} * 1000, pads_.NextDueUs());
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+        now = pacing_.SteadyUs();
+        if (now >= until) break;
+        int64_t step = std::min(until, TickStartUs(TickAt(now) + 1)) - now;
+        SDL_Delay(static_cast<Uint32>((step + 999) / 1000));
+    }
+    TakeEvents();
 }
 
 void SdlBackend::PresentIfDue() {
@@ -498,7 +525,7 @@ bool SdlBackend::HandleEvent(const SDL_Event& event) {
         HandleWindowEvent(event.window);
         break;
     default:
-        break;
+        return pads_.HandleEvent(event, pacing_.SteadyUs());
     }
     return false;
 }
