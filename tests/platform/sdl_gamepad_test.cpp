@@ -196,6 +196,22 @@ TEST_F(SdlGamepadTest, APadUnpluggedLetsGoOfWhatItHeld) {
     EXPECT_EQ(Keys(), "") << "no repeats from a pad that is gone";
 }
 
+// SDL lets go of a vanishing pad's buttons itself on the way; a removal
+// that comes without those releases lets go all the same.
+TEST_F(SdlGamepadTest, ARemovalWithoutReleasesLetsGoOfWhatThePadHeld) {
+    PlugIn();
+    SetButton(SDL_CONTROLLER_BUTTON_RIGHTSTICK, true, T0);
+    SetButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true, T0);
+    EXPECT_EQ(Mouse().buttons, 1);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = SDL_JoystickInstanceID(joystick_);
+    EXPECT_TRUE(pads_.HandleEvent(removed, T0 + 1));
+    EXPECT_EQ(Mouse().buttons, 0);
+    EXPECT_FALSE(pads_.AnyConnected());
+    EXPECT_EQ(pads_.NextDueUs(), INT64_MAX);
+}
+
 TEST_F(SdlGamepadTest, AnyNumberOfPadsSteerTogether) {
     PlugIn();
     SDL_VirtualJoystickDesc desc{};
