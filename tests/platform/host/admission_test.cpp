@@ -235,6 +235,33 @@ TEST_F(AdmissionTest, AMessageOverTheSizeLimitIsRefusedUnread) {
     EXPECT_EQ(server_->Counts().refusedBy[platform::host::RefusedWithoutLink], 0u);
 }
 
+// The first message must be the join: anything else closes the socket as
+// breaking the rules, and counts as such.
+TEST_F(AdmissionTest, AnythingButAJoinFirstBreaksTheRules) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool binary;
+    };
+    const Case cases[] = {
+        {"a key", std::string("K\0\5Enter\5Enter", 14), true},
+        {"the join as text", testsupport::JoinMessage(Token), false},
+        {"garbage", "zzz", true},
+    };
+    uint64_t faults = 0;
+    for (const Case& c : cases) {
+        PageClient page;
+        int status;
+        ASSERT_TRUE(page.Open(port_, status)) << c.what;
+        ASSERT_TRUE(page.Send(c.bytes, c.binary)) << c.what;
+        EXPECT_FALSE(Admitted(page)) << c.what;
+        EXPECT_EQ(page.CloseCode(), platform::host::CloseBrokeRules) << c.what;
+        ++faults;
+        EXPECT_TRUE(WaitFor([&] { return server_->Counts().closedForFaults == faults; })) << c.what;
+    }
+    EXPECT_EQ(server_->Counts().joined, 0u);
+}
+
 // A socket that never shows the token, and a connection that never asks for
 // anything, are closed after the admission time and counted.
 TEST_F(AdmissionTest, ConnectionsThatShowNothingAreClosedInTime) {
