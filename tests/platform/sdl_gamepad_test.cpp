@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/bios_keys.h"
 #include "platform/input_state.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -210,6 +212,31 @@ TEST_F(SdlGamepadTest, ARemovalWithoutReleasesLetsGoOfWhatThePadHeld) {
     EXPECT_EQ(Mouse().buttons, 0);
     EXPECT_FALSE(pads_.AnyConnected());
     EXPECT_EQ(pads_.NextDueUs(), INT64_MAX);
+}
+
+TEST_F(SdlGamepadTest, BoomvalePadMappingsAddsTheMappingsOfAFile) {
+    PlugIn();
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick_), guid, sizeof guid);
+    // Mapping files name a pad by its id without the checksum of its name
+    // (the id's third and fourth bytes), as SDL's database does.
+    for (int i = 4; i < 8; ++i) guid[i] = '0';
+    Unplug();
+    pads_.Close();
+    // A pad whose south and east buttons are wired the other way round.
+    std::string file = testsupport::FreshFolder("pad_mappings") + "/pad-mappings.txt";
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "w");
+    ASSERT_NE(out, nullptr) << file;
+    std::string line = std::string(guid) + ",swapped pad,a:b1,b:b0,platform:Linux,\n";
+    SDL_RWwrite(out, line.data(), 1, line.size());
+    SDL_RWclose(out);
+    setenv("BOOMVALE_PAD_MAPPINGS", file.c_str(), 1);
+    pads_.Open();
+    unsetenv("BOOMVALE_PAD_MAPPINGS");
+    PlugIn();
+    SetButton(0, true, T0);
+    SetButton(1, true, T0);
+    EXPECT_EQ(Keys(), Key(KeyOfEsc) + " " + Key(KeyOfEnter));
 }
 
 TEST_F(SdlGamepadTest, AnyNumberOfPadsSteerTogether) {
