@@ -120,6 +120,27 @@ size_t CallsHeld(const std::string& file, size_t bytes) {
     return calls;
 }
 
+// The most game time a kill after any call would have taken from the
+// recording `file` (read at each length the watcher saw), and when.
+int64_t LargestLoss(const std::vector<KillWatch::Moment>& moments, const std::string& file, int64_t& lossAtUs) {
+    std::map<int64_t, size_t> callsAt;  // file length -> calls it holds
+    int64_t largestLossUs = 0;
+    for (const KillWatch::Moment& m : moments) {
+        auto found = callsAt.find(m.fileBytes);
+        if (found == callsAt.end())
+            found = callsAt.emplace(m.fileBytes, CallsHeld(file, static_cast<size_t>(m.fileBytes))).first;
+        // The calls the file holds ended at moments[held - 1]; a file that
+        // holds none lost the game since its start.
+        size_t held = std::min(found->second, moments.size());
+        int64_t lossUs = m.clockUs - (held > 0 ? moments[held - 1].clockUs : 0);
+        if (lossUs > largestLossUs) {
+            largestLossUs = lossUs;
+            lossAtUs = m.clockUs;
+        }
+    }
+    return largestLossUs;
+}
+
 struct KillCase {
     const char* name;
     std::vector<const char*> arguments;
@@ -174,22 +195,8 @@ TEST_P(RecordingKillTest, AKillAtAnyMomentLosesAtMostTwoSecondsOfTheGame) {
     std::string file = ReadAll(recording);
     ASSERT_GT(moments.size(), 1000u);
     ASSERT_GE(moments.back().clockUs, c.closeAtUs) << "the run ended too soon";
-    std::map<int64_t, size_t> callsAt;  // file length -> calls it holds
-    int64_t largestLossUs = 0, lossAtUs = 0;
-    for (size_t i = 0; i < moments.size(); ++i) {
-        const KillWatch::Moment& m = moments[i];
-        auto found = callsAt.find(m.fileBytes);
-        if (found == callsAt.end())
-            found = callsAt.emplace(m.fileBytes, CallsHeld(file, static_cast<size_t>(m.fileBytes))).first;
-        // The calls the file holds ended at moments[held - 1]; a file that
-        // holds none lost the game since its start.
-        size_t held = std::min(found->second, moments.size());
-        int64_t lossUs = m.clockUs - (held > 0 ? moments[held - 1].clockUs : 0);
-        if (lossUs > largestLossUs) {
-            largestLossUs = lossUs;
-            lossAtUs = m.clockUs;
-        }
-    }
+    int64_t lossAtUs = 0;
+    int64_t largestLossUs = LargestLoss(moments, file, lossAtUs);
     EXPECT_LE(largestLossUs, LargestLossUs) << "killed at " << lossAtUs << " us";
     std::printf("%s: at most %.2f s of game time lost (killed at %.2f s)\n", c.name,
                 static_cast<double>(largestLossUs) / 1e6, static_cast<double>(lossAtUs) / 1e6);
@@ -213,3 +220,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KillCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+TEST(RecordingKill, ALongSleepIsPrecededByWhatCameBeforeIt) {
+    // A program that reads the clock and sleeps most of a second, over and
+    // over: a sleep that would end the interval is flushed before it.
+    std::string folder = testsupport::FreshFolder("record-kill-sleeps");
+    std::string recording = folder + "/game.bvr";
+    testsupport::ResetGlobals();
+    HeadlessOptions options;
+    std::string error;
+    std::vector<KillWatch::Moment> moments;
+    auto watched = std::make_unique<KillWatch>(MakeHeadlessBackend(options, error), recording, INT64_MAX, moments);
+    InstallBackend(MakeRecordingBackend(std::move(watched), recording, error));
+    for (int i = 0; i < 30; ++i) {
+        GetTimeOfDay();
+        SleepMicroseconds(900000);
+    }
+    ResetDevices();
+    int64_t lossAtUs = 0;
+    EXPECT_LE(LargestLoss(moments, ReadAll(recording), lossAtUs), LargestLossUs) << "killed at " << lossAtUs << " us";
+}
