@@ -194,9 +194,18 @@ bool HttpClosesAfter(uint16_t port, const std::string& request, int& status, int
     return ended;
 }
 
-int HttpRaw(uint16_t port, const std::string& request) {
+// The response's header lines, "Name: value\r\n" each.
+std::string HeaderLines(const http::response<http::string_body>& response) {
+    std::string lines;
+    for (const auto& field : response) lines += std::string(field.name_string()) + ": " + std::string(field.value()) + "\r\n";
+    return lines;
+}
+
+int HttpRaw(uint16_t port, const std::string& request, std::string* responseHeaders) {
     http::response<http::string_body> response;
-    return Exchange(port, request, response);
+    int status = Exchange(port, request, response);
+    if (responseHeaders) *responseHeaders = HeaderLines(response);
+    return status;
 }
 
 int HttpGet(uint16_t port, const std::string& target, const std::string& headers, std::string* body,
@@ -204,11 +213,7 @@ int HttpGet(uint16_t port, const std::string& target, const std::string& headers
     http::response<http::string_body> response;
     int status = Exchange(port, GetRequest(port, target, headers), response);
     if (body) *body = response.body();
-    if (responseHeaders) {
-        responseHeaders->clear();
-        for (const auto& field : response)
-            *responseHeaders += std::string(field.name_string()) + ": " + std::string(field.value()) + "\r\n";
-    }
+    if (responseHeaders) *responseHeaders = HeaderLines(response);
     return status;
 }
 

@@ -54,8 +54,8 @@ int HttpGet(uint16_t port, const std::string& target, const std::string& headers
 // true when the host then closes the connection by itself within `waitMs`.
 bool HttpClosesAfter(uint16_t port, const std::string& request, int& status, int waitMs = 5000);
 // Sends `request` as it stands on a new connection and reads one response:
-// its status, 0 without an answer.
-int HttpRaw(uint16_t port, const std::string& request);
+// its status, 0 without an answer; `responseHeaders` gets its header lines.
+int HttpRaw(uint16_t port, const std::string& request, std::string* responseHeaders = nullptr);
 // The join message a page sends first.
 std::string JoinMessage(const std::string& token, const std::string& name = "", int seat = 0,
                         const std::string& key = "");

@@ -374,6 +374,9 @@ TEST_F(AdmissionTest, RequestsThatCannotBeTakenGetTheirStatusAndTheirEnd) {
         EXPECT_TRUE(testsupport::HttpClosesAfter(port_, c.request, status)) << c.request.substr(0, 40);
         EXPECT_EQ(status, c.status) << c.request.substr(0, 40);
     }
+    std::string headers;
+    EXPECT_EQ(testsupport::HttpRaw(port_, "DELETE /remote.js HTTP/1.1\r\n" + host + "\r\n", &headers), 405);
+    EXPECT_NE(headers.find("Allow: GET\r\n"), std::string::npos) << headers;
     int status;
     EXPECT_FALSE(testsupport::HttpClosesAfter(port_, "GET /?join=" + Token + " HTTP/1.1\r\n" + host + "\r\n", status,
                                               1000))

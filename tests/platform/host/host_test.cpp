@@ -712,6 +712,28 @@ TEST(PacedHostTest, VirtualTimeTakesItsRealTime) {
     }
 }
 
+// The wrapped backend's own input (the window's keys, a script's) comes in
+// through the host as before.
+TEST(HostInputTest, TheWrappedBackendsOwnInputComesThrough) {
+    testsupport::ResetGlobals();
+    platform::HeadlessOptions headless;
+    headless.scriptEndCloses = false;
+    headless.script = "key a\n";
+    std::string error;
+    auto inner = platform::MakeHeadlessBackend(headless, error);
+    ASSERT_TRUE(inner) << error;
+    platform::host::HostOptions options;
+    options.port = 0;
+    auto host = std::make_unique<HostBackend>(std::move(inner), options);
+    ASSERT_TRUE(host->Start(error)) << error;
+    HostBackend* backend = host.get();
+    platform::InstallBackend(std::move(host));
+    ASSERT_EQ(platform::OpenGraphics(), 0);
+    for (int i = 0; i < 10 && platform::KeysPending() == 0; ++i) backend->Pump();
+    EXPECT_EQ(platform::KeysPending(), 1);
+    platform::ResetDevices();
+}
+
 // The host passes the speaker on to the backend it wraps: the window (or
 // the headless log) sounds what the pages hear.
 TEST(HostSpeakerTest, TheWrappedBackendSoundsTheSpeakerToo) {
