@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the battlefield on the headless backend, pacing in virtual time:
 // a new landscape with its fill (under 1 ms wanted), a 512-long fractal curve
 // through solid ground (262,144 steps, under 5 ms wanted), and ten tanks

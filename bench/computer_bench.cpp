@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How often the computer players hit: seeded headless duels of one computer
 // player against a standing target on a fresh landscape (walls off, no wind,
 // error rate 10 %), each shot chosen by ComputerTurn and fired by FireShot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of one whole shot on the headless backend, pacing in virtual time
 // (under 10 ms wanted for every weapon, the 5 MT Nuke included): launch,
 // flight, the weapon's effect, damage, trace erased, ground and tanks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of a whole demonstration match on the headless backend, every wait
 // in virtual time: ten computer players, ten games, each with its battle
 // and rankings. Wanted: well under 2 s of real time.

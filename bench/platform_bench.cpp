@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the screen's operations: presenting a frame (under 1 ms wanted),
 // a full-screen flood fill (under 2 ms wanted), many lines, a screen of text.
 #include <benchmark/benchmark.h>

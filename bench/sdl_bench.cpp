@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presenting a frame in the SDL window (dummy video driver): the palette and
 // cursor applied to the screen's bytes, the upload of the whole frame into the
 // streaming texture and its rendering; and the check an idle program makes

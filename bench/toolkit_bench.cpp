@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The toolkit's drawing and hit tests on the headless backend: drawing a
 // whole menu, moving its highlight, and finding the hot zone under the cursor.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the shots and their effects on the headless backend, pacing in
 // virtual time (each wanted under 10 ms): a full-power shot straight up and
 // its replay, a 5 MT Nuke crater with the settling of an overhang into it, a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Emscripten build (included from CMakeLists.txt under emcmake):
 #   boomvale_web   the browser page: site/ holds index.html, the page's
 #                  scripts, boomvale.js, boomvale.wasm and the icon, a static

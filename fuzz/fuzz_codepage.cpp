@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer: code page 437 and UTF-8. Any bytes turned into UTF-8 come back
 // as the same bytes; any text decodes without reading past its end.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer: numbers read out of free text and written into columns.
 // ParseNumber ends for every text and yields no negative number; what
 // FormatInt writes reads back as the same number's magnitude.

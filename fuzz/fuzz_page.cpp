@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer: a remote page's messages. Any bytes are read without reading
 // past their end; an event that is read stays within its limits, and its
 // key maps to BIOS keys without fault.

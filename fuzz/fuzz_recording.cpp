@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer: the recording reader on any bytes: a file (the magic line and a
 // zlib stream) or, without the magic, a stream of entries as it is. Reading
 // ends, never crashes; what it reads codes back to the same entries.

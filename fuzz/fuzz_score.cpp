@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer: the score file reader on any bytes. A table is loaded from 200
 // bytes or more, never from fewer, and its names fit their records.
 #include <cstddef>

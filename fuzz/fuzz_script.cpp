@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer: the headless input script reader on any bytes. A script it
 // accepts holds only events the backend can act on; an error names the line
 // and carries no control character to the terminal.

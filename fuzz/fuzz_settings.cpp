@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer: the settings file reader on any bytes. What it loads must stay
 // within the ranges the game relies on.
 #include <cstddef>

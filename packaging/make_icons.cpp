@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the game's icons for the desktop's icon theme: the tank of the
 // window icon, cut to the tank itself, each size as SIZExSIZE/apps/NAME.png
 // below the output folder (large ones scaled by whole pixels, small ones

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installing the game as a desktop game: the program, its menu entry, its
 # icons drawn from the window icon's tank (a scalable one and one for each
 # size), the AppStream metadata with a screenshot from a headless run, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // BoomVale: picks the backend (a real window, or headless for tests and
 // scripted runs), wraps it for hosting and for recording when asked, or
 // replays a recording, and hands over to the program's frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // BoomVale's headless runs as WebAssembly under node: the same program and
 // headless backend as the native headless runs, without a window, so that
 // the two can be compared byte for byte. BOOMVALE_RECORD records it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // BoomVale in the browser: the page has given the arguments (from its
 // address) and the folder with the saved files; the web backend shows the
 // game on the page's canvas. When the page asks for a recording

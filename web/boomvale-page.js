@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The WebAssembly page: starts the program (boomvale.js, createBoomvale)
 // with the arguments of the page's address (?D, ?F25, ?M, combined with &),
 // gives it the canvas, the speaker and the input (touch controls included),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keyboard, pointer and touch input of a BoomVale page, shared by every page
 // that lets a player play (the WebAssembly page, and pages that mirror a
 // game from afar and send the input back).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page of a player who joins a hosted game from afar. It shows the
 // host's screen, plays its speaker, and sends its keys and mouse to the
 // host, through one WebSocket. The host sends records (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's 640 x 480 screen on a canvas, shared by every page that shows
 // BoomVale (the WebAssembly page, and pages that mirror a game from afar).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker as a WebAudio square wave, shared by every page that plays
 // BoomVale's sound.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's two files, Boomvale.ini and Boomvale.sco, kept in the browser's
 // IndexedDB through Emscripten's IDBFS, so the settings and the lucky shots
 // survive a reload.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen the program returns to at its end (the usage text, the
 // farewell), as a block of text on the page. Bytes arrive one at a time as
 // the program writes them (UTF-8); carriage return, line feed and backspace

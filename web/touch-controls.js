@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Touch controls of a BoomVale page (made by input.js in the page's
 // controls block): a pad for the battle's keys, the right mouse button, and
 // a text field that raises the device's keyboard and types into the game.

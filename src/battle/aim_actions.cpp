@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The aiming steps shared by the keyboard and the mouse control panel.
 #include "battle/aim_actions.h"
 

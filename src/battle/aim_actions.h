@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The aiming steps a human player takes with a key or with a button of the
 // mouse control panel; each works on the player whose turn it is.
 #pragma once

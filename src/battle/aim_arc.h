@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The computer players' 45-degree arcs: the bouncing Ping Pong Rook brought
 // down to the bottom row at the target's distance, and the lob onto a tank.
 #pragma once

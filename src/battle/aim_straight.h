@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The computer players' straight shots at full power: along the line of
 // sight, or off the top edge of the field when the walls reflect.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the computer players' aiming routines share: the random error of the
 // distance, the weapon step-down, turning the barrel on the screen, and the
 // geometry of the 45-degree arc.

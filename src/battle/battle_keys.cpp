@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of the battle. The pages that the keys for everybody show stay on
 // the top bar for a while or until a key, then the player's panel returns.
 #include "battle/battle_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard in the turn loop: the keys that work for everybody, also
 // while a computer player is about to fire, and the keys of a human player.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse in the turn loop. A held button clicks once, pauses, then
 // repeats at the rate the key reader uses for menus, so a held "+" raises
 // the power steadily however fast the loop goes round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse in the turn loop: the repeat of a held button, and what a human
 // player's click does.
 #pragma once

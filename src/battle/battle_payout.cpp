@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end of a game: the survivors share 1000 points and dollars for every
 // fallen tank; every tank is repaired and uses up one game's protection.
 #include "battle/battle_payout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end of a game: the survivors' bonus and the repairs for the next game.
 #pragma once
 

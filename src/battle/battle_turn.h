@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the turn loop of a battle remembers from one pass to the next: whose
 // turn it is, whether the game is to end, the key of this pass and the state
 // of a mouse button held down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "battle/clear_shot.h"
 
 #include "core/rounding.h"

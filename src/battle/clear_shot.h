@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The computer players' line of sight over the recorded landscape.
 #pragma once
 

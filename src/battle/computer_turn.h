@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The thinking part of a computer player's turn: a personality chosen by the
 // player's name picks a target and sets angle, power and weapon.
 #pragma once

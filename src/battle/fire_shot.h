@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One whole shot: launch and flight, the weapon's effect where it strikes,
 // the damage, the settling of ground and tanks, the booking of the shot's
 // value, one unit of the weapon used up, and the turn handed on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A shot good enough for the table of lucky shots: its place in the table,
 // the table shown, and the shooter's name brought up in a flash of colour.
 #pragma once

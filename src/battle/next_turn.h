@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // After a shot: one unit of the weapon used up, the selection moved on, and
 // the search for the next player who can still fire.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The round driver: sets up a game, runs its turns until it is over and pays
 // the survivors.
 #include "battle/round_driver.h"

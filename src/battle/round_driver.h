@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One game of a match: the battlefield's set-up, the turns of humans and
 // computer players, and the pay-out at the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The computer players' standard strategy: the flat barrel towards towering
 // neighbours, a straight shot along a clear line, the bank shot off the top
 // edge, or a blind lob.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Walking the turn order and choosing targets: the living neighbours of a
 // position, the leading player, the highest tank and the heights that tower
 // over a position on either side. Positions index TurnOrder (1..PlayerCount,

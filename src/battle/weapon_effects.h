@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a shot does where it strikes, by the kind of its weapon.
 #pragma once
 

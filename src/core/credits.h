@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's title and credit line, shown on the setup screen and in the
 // title notice.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and replacing the game's small files in the current directory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Numbers and flags as fixed-width texts, and numbers read out of free text.
 #include "core/format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Numbers, flags and padded columns as texts; numbers read out of free text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The code page 437 characters the game draws besides letters and digits.
 #pragma once
 

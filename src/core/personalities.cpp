@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names of the computer personalities.
 #include "core/personalities.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The five computer personalities and the names that mark a player as one.
 #pragma once
 

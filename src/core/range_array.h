@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fixed table indexed from Low to High, the way the game numbers its
 // players (1..10), items (1..13) and columns (4..635). Test builds check every
 // index, so an off-by-one shows up as a failure instead of a quiet overwrite.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rounding that clamps before it converts.
 #include "core/rounding.h"
 

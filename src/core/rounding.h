@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Rounding of reals to whole numbers: halves away from zero, as the game
 // computes every position, tone and share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Boomvale.sco: the ten lucky shots as records of 20 bytes, best first: a
 // length byte, 15 bytes of name, the score as a signed 32-bit number with its
 // least significant byte first. No header, no checksum.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The score file Boomvale.sco in the current directory: the lucky shots.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Boomvale.ini: the sound options, walls, trace, start money, games per
 // match, the number of players and their names. The file is read by line
 // position; the labels are for people and are never compared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file Boomvale.ini in the current directory.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The records and tables of the whole run: players, weapons, settings, the
 // lucky shots and the variables of the current match, game and turn. Every
 // subsystem reads and writes them directly, players by number 1..10 and

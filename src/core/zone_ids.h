@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ids of the hot zones the battle's panels register and the round driver
 // acts on: one box per weapon, then the buttons of the mouse control panel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The self-similar curve of the fractal weapons and their icons. A move of
 // length 2^k is four moves of half its length, of the types the move table
 // prescribes; a move of length 1 is one step of one pixel. Every step that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The self-similar curve that the fractal weapons cut through the ground and
 // that draws their icons in the weapon row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A new random landscape for every game: a random walk with a wandering
 // heading draws the surface four pixels thick, the floor and the two sides
 // close the outline, and a flood fill makes the inside solid ground. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A new random landscape for every game, and the tanks' places on it.
 #pragma once
 

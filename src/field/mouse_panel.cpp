@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse control panel that takes the place of the name box for a player
 // who steers with the mouse: the "Fire" button, the I, W, max and preset
 // buttons, the power display with "+" and "-", and the angle dial between

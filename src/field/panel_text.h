@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared pieces of the battle's panels: their colours and text writing.
 #pragma once
 

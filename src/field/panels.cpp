@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The information bar at the top of the battle screen, its arrows, and the
 // angle and power controls that keep the bar, the barrel and the dial up to
 // date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The battle's information bar and the angle and power controls.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The full-width status panel of one player: name, strength, wins, points,
 // money, the defensive items as small pictures and the count of every weapon.
 #include "field/player_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tanks that lost their ground: the support probes that read the screen, the
 // fall of one tank with its falling damage, and the settling pass over all
 // tanks with the opening animation at the start of a game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tanks falling when the ground under them is gone, and the opening drop of
 // every game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing and erasing the tanks: hull, turret, barrel, parachute and the
 // decorations a tank carries (white flag, shield ring, quake marks), the
 // dimming of a tank's colour by its strength, and the fade of a destroyed

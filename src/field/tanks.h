@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing, erasing and destroying the tanks on the battlefield.
 #pragma once
 

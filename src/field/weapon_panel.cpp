@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The weapon row of the information bar: the name of the selected weapon, one
 // box per weapon the player holds (the selected one pressed in) with its
 // icon, and the boxes as mouse hot zones 1..10.

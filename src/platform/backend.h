@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a backend (the SDL window, or the headless runner of the tests)
 // provides to the device layer. The device layer keeps the shared state:
 // the key buffer, the mouse position, buttons, limits and cursor, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of the PC keyboard as the BIOS delivers them: a character, or 0
 // and then the scan code of an extended key. One table for the window's
 // keyboard, the headless script and the game's key reader.

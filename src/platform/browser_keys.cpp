@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Browser key presses to BIOS keys, by the same rules as the window's
 // keyboard: control keys by their place (code), characters by their meaning
 // (key), translated to code page 437.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key presses as a browser reports them (KeyboardEvent.code, .key and the
 // modifiers) turned into the BIOS keys of the PC keyboard. Shared by the
 // browser build and by anything that receives a browser's keys from afar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Releases held back until the shortest click has passed.
 #include "platform/click_hold.h"
 

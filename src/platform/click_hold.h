@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shortest click of a real mouse: a button's release that comes sooner
 // than ShortestClickUs after its press is held back until then, so that a
 // game that polls the buttons sees every click, however quick.

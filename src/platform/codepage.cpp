@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437, the character set of the PC's text and graphics screens,
 // and its mapping to Unicode. The bytes 1..31 and 127 are the screen glyphs
 // (smileys, card suits, arrows, ...) that the PC shows for them.

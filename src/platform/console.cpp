@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen after the graphics is closed, as the terminal. Bytes are
 // code page 437 and reach the terminal as UTF-8; line feed, carriage return
 // and backspace move the cursor as they did on the PC. Colours become ANSI

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text screen after the graphics is closed, as the terminal. Bytes are
 // code page 437; the console shows them in the terminal's UTF-8. Columns and
 // rows count from 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder under the user's XDG data home that a program started from the
 // desktop's menu keeps its files in, so that they never land in the home
 // folder itself.

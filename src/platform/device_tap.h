@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A tap on the devices that the program reads without going through the
 // backend (the terminal, files read whole) and on the moments a backend
 // shows a picture. Nothing is tapped unless a tap is installed; a recorder

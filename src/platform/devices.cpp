@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device calls of the game: each goes to the installed backend, with the
 // keyboard buffer and the mouse driver's state kept here (input_state.cpp)
 // so that both backends behave alike. The quit request turns the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The devices of the old PC that the game talks to: graphics start, the BIOS
 // keyboard, the int 33h mouse driver, the time of day, the vertical retrace,
 // the speaker and the command line (the text console and the random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parses the text art of font_glyphs.inc once into a table of row bytes.
 #include "platform/font.h"
 

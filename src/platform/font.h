@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project's own 8 x 8 bitmap font for code page 437, drawn as text art in
 // font_glyphs.inc. Row 0 is the top row; bit 7 of a row byte is the leftmost
 // pixel. Glyphs the font does not draw are blank.

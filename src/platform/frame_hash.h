@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A hash of a presented image, so that two runs can show they presented the
 // same frames without keeping the pictures.
 #pragma once

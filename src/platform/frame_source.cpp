@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Change detection and rendering of the presented image.
 #include "platform/frame_source.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a window shows: the screen's bytes with the palette applied and the
 // mouse cursor on top. The image is rendered again only when something it is
 // made of has changed, so an idle program does not redraw 60 times a second,

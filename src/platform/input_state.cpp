@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard buffer, the mouse driver's state and the quit request: what
 // the backends feed and the device calls read.
 #include "platform/input_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The input state that the backends feed and the device calls read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The long options the mains take off the command line before the program
 // sees them (hosting, recording): one way to read `--NAME VALUE` and
 // `--NAME=VALUE` for all of them.

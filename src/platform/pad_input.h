@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A game controller as the PC's keyboard and mouse: its buttons and sticks
 // become BIOS keys and mouse events, so the game plays from a pad without
 // knowing one is there. The directions (d-pad, left stick) and the triggers

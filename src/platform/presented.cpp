@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presented image. The cursor is drawn only here, on the presented copy,
 // so the screen's bytes stay the battlefield's data.
 #include "platform/presented.h"

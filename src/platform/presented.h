@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presented image: the screen's bytes with the palette applied and the
 // mouse cursor drawn on top when the driver shows it. Every backend presents
 // this image; the headless backend writes it as PNG.

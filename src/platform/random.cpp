@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's random generator: xoshiro256**, seeded through splitmix64.
 // Randomize seeds it from the time of day in hundredths, which headless is
 // the virtual clock, so scripted runs repeat exactly.

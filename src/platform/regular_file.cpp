@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/regular_file.h"
 
 #include "platform/device_tap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading a small file whole, the careful way: only a regular file, opened
 // without blocking (a FIFO or a device never holds the program), and only up
 // to a size limit (a link to /dev/zero or a huge file never fills memory).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen's drawing operations. Every operation works on the bytes of
 // TheScreen() only and clips against its edges; coordinates may lie anywhere
 // in the range of int, so positions are widened to 64 bits before any sum.

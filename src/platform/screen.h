@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The VGA screen of the old PC as plain data: 640 x 480 colour indices, the
 // sixteen palette entries, the sixteen colour registers of 64 levels, and the
 // BGI-style drawing operations the game uses. Drawing changes bytes only; the

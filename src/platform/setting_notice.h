@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's settings from the environment (BOOMVALE_VOLUME and the like):
 // a value that cannot be used is never dropped silently. One line names the
 // variable, the value and what is used instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 60 Hz frame grid every backend keeps, and the account of the
 // program's waits for those that pay them in real sleeps (the window, the
 // browser): small waits add up on the account until they are worth a sleep,

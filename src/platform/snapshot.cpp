@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presented image as a PNG file.
 #include "platform/snapshot.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presented image (platform/presented.h) written as a PNG file.
 #pragma once
 

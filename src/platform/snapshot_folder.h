@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder snapshots go to, checked before a run that takes them (the
 // headless runs and the headless replays), in every build: the browser
 // build too, which writes no pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The square-wave voice of the speaker: an event queue filled by the game,
 // rendered sample by sample by the audio thread.
 #include "platform/speaker_synth.h"

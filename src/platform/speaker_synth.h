@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker as a square-wave voice. The game switches the speaker on at
 // a frequency and off again; each switch is stamped with a steady clock and
 // queued. The audio thread renders buffers of samples and applies each event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three standard descriptors, kept taken for the whole run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's text screen drawn into the graphics screen: once the game has
 // closed its graphics, a window with no terminal beside it shows what the
 // console writes (the farewell) as the PC showed it, 80 x 25 characters of

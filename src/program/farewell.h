@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The farewell on the text screen: the time played, typed like a typewriter.
 #pragma once
 

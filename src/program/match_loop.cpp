@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "program/match_loop.h"
 
 #include "battle/round_driver.h"

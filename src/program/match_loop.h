@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Matches until the players stop: the setup screen, the games of the match,
 // the question for a new match.
 #pragma once

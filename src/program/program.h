@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's frame: start-up, the match loop and the farewell.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two questions: a new match after the last game, and quitting the
 // current game (the battle's Esc).
 #pragma once

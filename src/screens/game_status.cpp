@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The battle's game status on the top bar (space bar): game, attempt, error
 // rate and every tank's strength in the order of the tanks on the field.
 #include "screens/game_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The battle's game status on the top bar (space bar).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The battle's help page on the top bar (F1).
 #include "screens/help_page.h"
 

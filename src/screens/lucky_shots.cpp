@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of the ten best shots on the top bar.
 #include "screens/lucky_shots.h"
 

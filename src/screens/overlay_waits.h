@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The short waits of the information screens and the top bar they draw on.
 #pragma once
 

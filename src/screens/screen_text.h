@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small drawing helpers shared by the setup screen and the dialogs.
 #pragma once
 

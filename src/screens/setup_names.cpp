@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The setup screen's names page: every player made a human with a typed name
 // or a computer player with a personality, and reset for the match; and the
 // ten computer players of the demonstration.

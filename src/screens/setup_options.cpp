@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The setup screen's options page: nine settings and "Go for it !".
 #include "screens/setup_options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The setup screen's options page: nine settings and "Go for it !"; and the
 // setup of every match, which runs it and the names page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shop before each game: the screen when a human can use it, then every
 // player in turn, humans by passes on the screen and computers by habit.
 #include "screens/shop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shop before each game: humans buy and sell on the shop screen,
 // computer players buy by the habit of their personality.
 #pragma once

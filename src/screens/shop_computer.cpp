@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The purchase decisions of the five personalities and of computer players
 // with other names.
 #include "screens/shop_computer.h"

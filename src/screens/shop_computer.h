@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The buying habits of the computer personalities: one purchase decision
 // per pass through the shop.
 #pragma once

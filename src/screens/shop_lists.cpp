@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The affordable and sellable items of one player and the menus of their prices.
 #include "screens/shop_lists.h"
 

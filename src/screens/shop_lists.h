@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the shop offers the player whose turn it is: the items he can afford,
 // the items he holds enough of to sell, the two menus that show their prices,
 // and the purchase and the sale themselves.

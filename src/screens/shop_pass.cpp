@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The three foci of a human's pass: the buy menu, the sell menu and the start bar.
 #include "screens/shop_pass.h"
 

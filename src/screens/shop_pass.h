@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One pass of a human player through the shop screen: it ends with a
 // purchase, a sale, or the player leaving by the start bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shop screen's fixed frame and the parts that show the current player.
 #include "screens/shop_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shop screen: its fixed frame with the stock list, and the parts that
 // show the player whose turn it is.
 #pragma once

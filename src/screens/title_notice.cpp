@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title notice on the top bar: the program's title and credit line for
 // two seconds at the start of a match and on the battle's A key.
 #include "screens/title_notice.h"

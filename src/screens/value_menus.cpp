@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The value menus of options 6 to 9: maximum, one step up, one step down,
 // minimum and the way out, each change answered by a tone.
 #include "screens/value_menus.h"

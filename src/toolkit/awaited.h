@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tells the platform whom the program waits for, so that a hosted game's
 // friends each steer only their own tank.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics start, the standard palette, the display's retrace, and the two
 // clamping helpers Max and Min.
 #include "toolkit/graphics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics start, the colour scheme, the standard palette, the retrace wait
 // and the small integer helpers every screen uses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Up to 50 numbered rectangles for mouse clicks, and the hit test.
 #pragma once
 

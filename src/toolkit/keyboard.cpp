@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one key reader of every polling loop: BIOS keys and mouse clicks
 // folded into a one-byte KeyCode, with the auto-repeat of a held button.
 #include "toolkit/keyboard.h"

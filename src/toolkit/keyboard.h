@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One source of input for every polling loop: keys and mouse clicks folded
 // into a one-byte KeyCode, with the auto-repeat of a held button.
 #pragma once

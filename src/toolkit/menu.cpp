@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu widget: a framed panel with an underlined title and a column of
 // bevelled item buttons, one of them highlighted, chosen with keys or mouse.
 #include "toolkit/menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one menu widget for every choice outside the battlefield.
 #pragma once
 

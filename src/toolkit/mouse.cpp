@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The int 33h mouse driver calls and the cursor that drawing code hides and
 // shows in nested pairs.
 #include "toolkit/mouse.h"

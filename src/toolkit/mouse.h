@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse through the int 33h driver: presence, a cursor that drawing code
 // hides and shows in nested pairs, position, buttons and a gliding move.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The small drawing helpers of every screen: bevelled frames, filled boxes,
 // text strips, clearing the screen and the credit mark. Each hides the mouse
 // cursor while it draws, in the nested pairs of the cursor bookkeeping.

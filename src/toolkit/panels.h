@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bevelled frames, filled boxes and the text box the screens are built of.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker: single tones and the rising or falling sweeps of the game.
 #include "toolkit/sound.h"
 

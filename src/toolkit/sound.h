@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker: a tone on and off, and a sweep from one tone to another.
 #pragma once
 

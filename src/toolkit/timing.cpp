@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock in hundredths, waits measured by it, the machine's speed and the
 // busy wait that scales with it. All time comes from the device layer; every
 // wait sleeps between its clock readings instead of spinning.

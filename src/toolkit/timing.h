@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Clock in hundredths, waits, the machine's speed and busy waits.
 #pragma once
 

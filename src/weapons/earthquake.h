@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The earthquake: a branching crack that runs from the impact in the
 // direction of the shot, wanders, forks and tapers like a wedge, and the
 // shaking that halves the strength of every tank over the cracked region.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What an impact looks like and what it does to the tanks: the filled disc and
 // the ring every blast is made of, the shrinking ring over a computer player's
 // target, the growing red blast, the white flash of the special weapons, and

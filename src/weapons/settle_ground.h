@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Earth that has lost its support falls down, pixel by pixel, a row per pass
 // in every column of the impact box, until it rests on ground or on the
 // box's bottom row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The flight of a shot: launch from the barrel, steps under gravity and wind,
 // the bouncing walls, the shot and its trace on the screen, the flight tone,
 // and the hit test against whatever is solid on the battlefield. The same

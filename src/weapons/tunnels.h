@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two weapons that dig instead of blasting: the bouncing eraser that
 // clears a channel to the bottom and a shaft back up, and the caveman who
 // hollows out a cave under the hill beside the impact.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of a battle: a human player's aiming keys, the pages everybody
 // can call up, and the question to leave the game.
 #include <gtest/gtest.h>

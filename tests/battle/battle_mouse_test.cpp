@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse in a battle: where a left click fires, the buttons of the mouse
 // control panel, the right button that shows and hides the panel, and the
 // repeat of a button held down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end of a game: who is paid how much, who wins, and how every tank is
 // made ready for the next game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small battlefield for the computer players' tests: headless devices, the
 // default tables, an empty sky, flat ground recorded in SurfaceY, and tanks
 // placed by hand in turn order 1..PlayerCount from left to right.

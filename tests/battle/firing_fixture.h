@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small battle for the firing tests: the battle's colours, flat ground from
 // row 400 with SurfaceY kept in step, the white bottom line, and tanks placed
 // by hand with the shot's landing point foreseen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of whole shots: the battlefield after one shot of every weapon,
 // and the table of lucky shots with the new name mid-highlight and at the
 // end. Each picture's hash is checked, so any changed pixel or colour fails;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A shot entering the table of lucky shots: its place, the shift of the
 // entries below it, the name revealed by the colour ramps, and the wait.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The half-second pause of the game's rhythm: after every shot, once the
 // next player's bar is up, and at the start of every battle before the
 // landscape is drawn. Watched on the virtual clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A game's set-up, the end of a game, the demonstration's way out, and the
 // turn loop resting while a human thinks.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A battle for the round driver's tests: a headless machine whose backend
 // counts the polls and looks at the top bar while time passes, players set
 // up by hand, and the set-up of a real game on a fresh landscape.

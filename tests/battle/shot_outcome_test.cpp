@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a shot leaves behind besides its crater: the lost shot, the weapon
 // used up and the selection moved on, the white flag, and the turn handed on.
 #include <gtest/gtest.h>

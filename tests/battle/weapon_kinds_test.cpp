@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One real shot of every weapon kind on a small fixed landscape, and what it
 // leaves behind on the screen and in the records.
 #include <gtest/gtest.h>

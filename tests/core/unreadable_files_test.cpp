@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Settings and score files that exist but cannot be read: the defaults stay,
 // the player gets one line, and the save at the end leaves the file alone.
 // Also the modes of replaced files and the leftovers of a killed save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole games through the headless contract: two humans who aim, fire and
 // destroy; a demonstration of ten computer players ended by a key; and the
 // same script giving the same pictures and tones twice.

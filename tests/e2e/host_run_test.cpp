@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program as a host: `--host` prints the join link and nothing of it
 // reaches the game's own command line; a headless host serves its screen to
 // a page, takes the page's keys, stays open after its script and ends the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole runs against hostile or unlucky files, scripts and signals: the run
 // never hangs or crashes, and never replaces or follows a file it was not
 // given to write.

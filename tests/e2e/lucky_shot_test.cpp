@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A lucky shot through the headless contract: a human's grenade destroys the
 // other tank, the shot takes its place in a table read from the score file,
 // the table is shown with the new name, and the file written at the end

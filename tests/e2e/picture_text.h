@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading text back from a snapshot of the program: the letters are drawn
 // in process with the program's own font and compared pixel by pixel.
 #pragma once

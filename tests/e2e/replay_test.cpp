@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recorded games replayed by the program itself: what the terminal said and
 // which data folder the game entered are recorded answers, so a replay
 // elsewhere writes what the game wrote, and only where the replay runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the boomvale binary the way a player or a script would: in a folder of
 // its own as the current directory, with arguments and environment, and
 // collects what it wrote and how it ended.

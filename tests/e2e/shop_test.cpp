@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shop through the headless contract: a human buys two items and sells
 // one, once with keys only and once with mouse clicks; the status panel in
 // the battle that follows shows the money and the stock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fractal curve: its size, shape and end point for the weapons' and the
 // icons' lengths, the Julia curve that repeats itself, random turns that
 // keep the end point, the box it fills and the pacing of the weapons.

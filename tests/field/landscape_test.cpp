@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The landscape: every column has a surface inside its rows, solid ground
 // below it and sky above it (the fill never leaks), and the tanks hang in
 // their slots; the walk and the places follow the generator's numbers in

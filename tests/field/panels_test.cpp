@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The information bar, the weapon row, the mouse control panel and the
 // status panel: their texts, arrows, icons and hot zones; the angle and
 // power controls.

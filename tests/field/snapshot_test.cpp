@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A battlefield as a player sees it, written as headless snapshots into the
 // build tree's test-files/battle-snapshots folder: ten tanks after the opening (standing,
 // one hanging, one with a shield, one with quake protection, one out of

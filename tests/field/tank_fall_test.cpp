@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tanks whose ground is gone: what stays, what slides off an edge, falling
 // damage and who is credited with it, parachutes, quake marks, and the
 // landing at the start of a game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tank's figure pixel by pixel: hull, turret, barrel, parachute, and the
 // decorations (white flag, shield ring, quake marks) with their clipping and
 // overwrite rules; the dimming of the tank's colour by strength.

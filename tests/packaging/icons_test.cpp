@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop's icons: a PNG file for each size of the icon theme, each the
 // window icon's tank in player 1's colour on a transparent square (the large
 // ones scaled by whole pixels, the small ones drawn to fill their square),

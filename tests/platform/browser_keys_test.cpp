@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Browser key presses to BIOS keys: a table of presses and the keys they
 // type, as the window's keyboard types them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shortest click: releases that come too soon after their press are
 // held back until the click has lasted ShortestClickUs, and only then.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437 against Unicode: the glyphs, the round trips and what
 // cannot be shown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text console: bytes of code page 437 reach stdout as UTF-8, control
 // bytes as they are, and the cursor's column and row are kept.
 #include <gtest/gtest.h>

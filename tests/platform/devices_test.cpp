@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The device layer over any backend: the BIOS key buffer, the int 33h mouse
 // driver, the quit request, graphics start, the command line and the
 // random generator.

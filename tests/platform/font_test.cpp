@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font: sound text art, every glyph the game prints, and a sheet of the
 // whole font written as PNG for a person to look at.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presented image the window gets: after any change only the changed rows
 // are converted, yet the image is always the one a full render gives, and the
 // runs of changed rows cover every changed row.

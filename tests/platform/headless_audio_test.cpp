@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless backend's speaker follows the window's: it starts with the
 // graphics and keeps running after they close, until the program ends. A
 // tone asked for while it is closed ends the run, so a test catches a tone

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless backend's public contract: the script lines, the virtual
 // clock, waits holding events back, snapshots after the keys are read, the
 // end of the script as closing the window, and the speaker log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The script reader and the headless backend against hostile scripts: line
 // breaks of converted files, control characters, a button held at the end,
 // a demonstration that only polls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The last games kept: their names, their order, the bound on their number
 // and size, and the folder they are kept in.
 #include <gtest/gtest.h>

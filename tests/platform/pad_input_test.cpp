@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A pad as the keyboard and mouse: each button's key or mouse button, the
 // held directions' repeats, the sticks' dead zone and the cursor's speed.
 #include <gtest/gtest.h>

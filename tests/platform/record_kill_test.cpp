@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A recorded game killed at any moment: whatever the game is doing (a
 // demonstration, the shop's start bar, a battle, a player who waits), the
 // file on the disk holds the game up to at most two seconds before the kill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording options taken off the command line, and what the
 // environment adds to them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a game and replaying it: the entry coding, the file, and a small
 // program over the devices recorded and replayed in process.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading small files whole: only regular files, never blocking, never
 // beyond the size limit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The controls of a replay in the window: the speed and the pause its keys
 // choose, the clock that follows them, the title that tells them, and the
 // notice of a replay that stopped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen's drawing operations, read back byte by byte.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The compose cache folder the game offers the X library: only where the
 // library has none and would use one, under the player's cache folder.
 #include <gtest/gtest.h>

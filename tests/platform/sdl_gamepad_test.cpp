@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game controllers through SDL, with SDL's virtual joystick as the pad: its
 // buttons and axes reach the device state as the keys and mouse events of
 // the pad's table, held directions repeat at their pace, a resting stick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL backend under SDL's dummy video and audio drivers: synthetic SDL
 // events go in, the BIOS keys, the mouse driver's state and the quit request
 // come out through the device calls; the window shows the presented image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's arithmetic: the scale that fits a display, the settings that
 // override it, where the picture lies in a window, and the scaled rows the
 // software path writes into the window's framebuffer.

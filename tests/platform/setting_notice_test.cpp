@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A setting from the environment that cannot be used is named on stderr
 // with what is used instead; a usable or absent one says nothing.
 #include <gtest/gtest.h>

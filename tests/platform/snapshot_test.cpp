@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presented image: palette, the cursor drawn on top of it only, and the
 // PNG files written from it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's square-wave voice: pitch, silence, clicks, timing of events
 // and continuity across buffers.
 #include "platform/speaker_synth.h"

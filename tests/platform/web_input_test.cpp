@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser page's input as the program takes it (platform/web/web_input,
 // which needs no browser): keys through the browser key table, buttons with
 // the shortest click held, and the mark that a button changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The match loop driven through the real setup screen, rankings and question
 // for a new match on the headless machine: when games are skipped, when a
 // match ends early, and when the loop starts again or ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's icon is the game's own tank, read back from the screen, and
 // drawing it leaves no trace on the screen, the palette or the player.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The overlays of the battle's top bar: help page, game status, lucky shots
 // and title notice; their texts, their waits and the flags they leave.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The question for a new match and the quit question: their answers by
 // Enter, Esc, Tab and clicks, the mouse confined to them and set free again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rankings: the order of the players, the table on screen, the wait
 // and its Esc.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh headless machine for the screens: toolkit and graphics started,
 // the game's defaults set, a folder of the test's own as current directory
 // (the setup screen writes its settings file there), and helpers that read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names page: typing, Backspace, the length of 15, the choice of human
 // or computer, the match reset, the settings saved; and the demonstration.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options page: its items for the settings, every option changed by key
 // and by click, Tab, Esc, the answer tones and the start of a match.
 #include <gtest/gtest.h>

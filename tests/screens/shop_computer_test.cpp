@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The buying habits of the computer personalities: what each one looks for
 // in the list of affordable items, how often it buys, and the reseeding from
 // the clock before each decision.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A headless machine for the shop: players set up with name, kind, money and
 // stock, and the places on the shop screen that scripts click on.
 #pragma once

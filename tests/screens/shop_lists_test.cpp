@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the shop offers: the affordable items and the buy menu's prices, the
 // items for sale at half price, the 16-bit limit of a stock, the two menus'
 // geometry, and who makes the shop screen appear.

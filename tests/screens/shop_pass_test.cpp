@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shop on the screen: the per-player loop, the three foci and their keys
 // and clicks, the held button, the row under the cursor, the tones, and what
 // the screen shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every page and overlay drawn once and written as a PNG picture into the
 // build tree's test-files/screens-snapshots folder, for a look by eye; the test
 // checks each picture's hash, so a changed pixel or colour fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The value menus of options 6 to 9: their items, steps and limits, the
 // clamp of a huge error rate, the tones, and a whole run by keys.
 #include <gtest/gtest.h>

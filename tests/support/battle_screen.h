@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A battle screen for the tests of the battlefield and of firing: headless
 // devices, the program's colours with the battle's sky, and helpers that read the screen.
 #pragma once

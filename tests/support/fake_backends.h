@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Backends for tests that watch or replace what the devices do.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh folder as the current directory for the tests of the game's files,
 // and small helpers to read and write whole files there.
 #pragma once

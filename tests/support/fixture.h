@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared test set-up: a fresh screen, fresh devices on the headless backend
 // with a script of the test's own, and the game records in their start state.
 #pragma once

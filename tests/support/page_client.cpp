@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The test page's client: asynchronous Beast calls run to their end or to
 // the stream's deadline, so a test never hangs on a host that stays silent.
 #include "support/page_client.h"

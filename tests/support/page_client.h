@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A remote page without a browser: a WebSocket client of the host (Boost.Beast)
 // whose every wait has a deadline, and a plain HTTP request.
 #pragma once

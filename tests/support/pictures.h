@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures in tests: a hash of what the screen shows, so a picture test
 // fails when any pixel or colour of its picture changes, and reading PNG
 // files back.

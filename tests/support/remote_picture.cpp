@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decodes the host's records the way web/remote.js does.
 #include "support/remote_picture.h"
 

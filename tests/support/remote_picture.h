@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a remote page makes of the host's messages: the screen's colour
 // indices, the shown colours and the cursor, rendered as the page shows them.
 // Tests, the fuzzing client and the measurements decode with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the screen's bytes back in tests: single pixels, colour counts and
 // texts in the 8 x 8 font.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the headless speaker log ("MILLISECONDS FREQUENCY" or
 // "MILLISECONDS off" a line) in tests. The log is complete once the devices
 // are reset (platform::ResetDevices closes it).

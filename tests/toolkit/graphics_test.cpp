@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics start, palette, bevels, strips, the credit mark, Max and Min.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key reader: every row of the key table, keys against clicks, the
 // auto-repeat of a held button, floods and long holds.
 #include <gtest/gtest.h>

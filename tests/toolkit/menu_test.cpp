@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu widget: how it looks, and its key and click rules.
 #include <gtest/gtest.h>
 

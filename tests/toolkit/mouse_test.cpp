@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cursor's nested hiding, the glide, hot zones and the mouse driver calls.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock, waits across midnight, the nominal speed, busy waits and tone
 // sweeps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh headless machine with the toolkit started, for the toolkit's tests.
 #pragma once
 

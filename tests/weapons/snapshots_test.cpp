@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of every weapon effect half-way and at its end. Each picture's
 // hash is checked, so any changed pixel or colour fails; when
 // BOOMVALE_WEAPON_SNAPSHOTS names a folder, the pictures are also written

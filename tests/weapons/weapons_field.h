@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small battlefield for the weapon tests: sky, flat or shaped ground with
 // SurfaceY kept in step, tanks placed by hand, and reading the screen back.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Browser tests of BoomVale's pages: a folder served on loopback, headless
 Chromium driven by Selenium, and helpers that read the page's canvas.
 

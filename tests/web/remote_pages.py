@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Friends who join a hosted game, in headless Chromium: a headless
 `boomvale --host` plays a scripted match of two, three pages open the join
 link, and at every pause of the script (the setup screen, the tanks landed,

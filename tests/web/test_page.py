@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The browser page of BoomVale in headless Chromium: the page's canvas
 shows what the headless program's snapshots show, keys and clicks reach the
 game, the speaker sounds the tones the game asks for once the player has

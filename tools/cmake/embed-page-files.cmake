@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes OUTPUT: a C++ table of the files FILES (web/ files, separated by
 # commas), each served at "/" + its name. Run by the build with cmake -P.
 string(REPLACE "," ";" FILES "${FILES}")

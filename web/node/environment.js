@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless program under node behaves as the native one: it reads its
 // BOOMVALE_ settings from the process's environment, and its standard
 // streams count as terminals only when they are (Emscripten's raw node file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless backend: no window and no audio. Its clock is virtual: it
 // starts at the given time of day and moves only when the program waits,
 // plus a tiny step at every reading so that polling loops end. Input comes

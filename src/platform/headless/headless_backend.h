@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless backend: no window, no audio, a virtual clock, input from a
 // script, snapshots as PNG files, a log of the speaker.
 #pragma once

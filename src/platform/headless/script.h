@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The input script of the headless backend: one event a line, read whole
 // before the program runs, so a line it cannot read stops the run at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hosting decorator. Everything here runs on the game thread except
 // Wake, which the server's thread calls when a page joined or sent input.
 // The game thread never waits for the network: it hands the server finished

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hosting: a backend that wraps the one that runs (the window, or headless)
 // and mirrors the game to remote browser pages. At each point where the
 // inner backend may present a frame (at most once per 60 Hz frame) it

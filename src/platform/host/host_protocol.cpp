@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Encoding of the host's records and reading of the pages' events.
 #include "platform/host/host_protocol.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The messages between the host and its remote pages, both ways binary and
 // little-endian. The host sends records, one after another in a message:
 //   'H' version, width u16, height u16, cursor width u8, cursor height u8,

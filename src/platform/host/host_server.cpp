@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The server's thread, its listening socket and what the game thread calls.
 #include "platform/host/host_server.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host's server: HTTP for the page and a WebSocket per page, on a thread
 // of its own (Boost.Beast over Asio). The game thread hands it messages and
 // takes the pages' events; neither call waits for the network: messages go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tokens come from getrandom(2), which waits only until the kernel's pool is
 // first seeded; compares look at every byte so that timing tells nothing.
 #include "platform/host/join_token.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The secret part of the join link: 128 bits from the system's random source.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Origins compared as browsers make them: lower-case scheme and host, and
 // the default port of the scheme when none is written.
 #include "platform/host/origin_check.h"

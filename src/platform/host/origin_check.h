@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Which web pages may open the game's socket. A browser names the page that
 // opens a WebSocket in its Origin header and sends the cookies of the host
 // whatever page asks, so a page served from another port of the same

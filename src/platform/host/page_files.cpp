@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's files, from the table the build writes (page_files.inc).
 #include "platform/host/page_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files of the remote page (web/), built into the program so that a
 // host needs nothing installed beside it.
 #pragma once

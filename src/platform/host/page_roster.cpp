@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The list of pages and their seats.
 #include "platform/host/page_roster.h"
 

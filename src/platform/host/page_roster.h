@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pages of a hosted game as every page lists them: who joined, under
 // which name, in which seat, connected or away, playing or watching. A seat
 // is a player number of the match; while a seat's page is connected, only

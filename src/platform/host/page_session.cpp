@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A page's socket from its upgrade to its end.
 #include "platform/host/page_session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One page's WebSocket. Until its join (the first message, with the token)
 // it is pending and may be closed to make room; once admitted it reads the
 // page's events and writes the host's messages from a bounded queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pool is small (at most MostPending entries), so a walk from the
 // oldest finds what to evict.
 #include "platform/host/pending_pool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The connections that have not shown the join token yet: a request for the
 // page's files, or a page's socket before its join. They are bounded per
 // address and in all; a new connection beyond a bound takes the place of

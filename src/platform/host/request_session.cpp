@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An HTTP connection from its first byte to its end or its upgrade.
 #include "platform/host/request_session.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One HTTP connection: the page's files for anyone, the join page with the
 // token, the socket's upgrade for a page of the host's own origin, and a
 // status line for everything else. Until it has shown the token it is

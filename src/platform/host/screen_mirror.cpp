@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen as the pages last got it, and the records of what changed.
 #include "platform/host/screen_mirror.h"
 

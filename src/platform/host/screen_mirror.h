@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the remote pages were last sent of the screen: its bytes, its shown
 // colours and the cursor. Comparing the screen with it gives the records
 // that bring a page up to date: only the rows whose bytes changed, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the server's sessions share. The server's thread runs one
 // io_context; every session lives on it, so the tables below need no lock.
 // The game thread reaches them only by posting work to the io_context, and

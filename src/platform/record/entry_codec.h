@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entries to bytes and back (the format is in recording_format.h): the
 // encoder keeps the deltas and the repeat counts, the decoder undoes them.
 #pragma once

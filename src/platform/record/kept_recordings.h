@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The last games played in the window, always kept: each is recorded into
 // a file of its own in the state folder, named by the date and time it
 // started, and the oldest are removed beyond a bound of files and bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the command line and the environment ask of recording: a game
 // recorded into a file of the player's choice, the window's games kept in
 // the state folder (unless refused), a recording replayed, or an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Input is noted at the call that took it: at each call's start the
 // recorder looks at the input state, and at its end (and at each frame the
 // backend shows during it) notes what changed. A quit request reaches the

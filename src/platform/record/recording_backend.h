@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recorder: a backend that passes every call to the backend it wraps
 // and writes each call, with what the backend answered and the input it
 // took, to a recording (recording_format.h). It also taps the terminal and

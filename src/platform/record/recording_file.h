@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording file: the magic line and one zlib stream of entries,
 // written in large blocks, read back whole.
 #pragma once

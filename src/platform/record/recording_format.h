@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording of a game: the device log. Every call the program makes to
 // the backend, in order, with what the backend answered, plus the terminal's
 // answers and the files read; the input each call took follows it.

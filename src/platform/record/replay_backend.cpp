@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Each call of the program takes the next call entry of the recording and
 // checks that it asks the same (the kind, and what was asked: the length
 // of a sleep, a tone, a file's name); then the entries after it happen in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The replay: a backend that answers every call of the program from a
 // recording (recording_format.h), so the game takes the recorded path
 // without knowing it. Headless it runs as fast as it can, writing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The controls of a replay shown in the window: pause and go on, faster and
 // slower, one frame at a time, stop; the replay's clock that follows them;
 // the window's title that tells them; and the notice a replay that cannot go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/record/resume_point.h"
 
 #include "platform/record/entry_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where an interrupted game can go on: the last moment its recording shows
 // the game waiting for a player (with no mouse button held), before the
 // window was closed, the program was killed or the power went.

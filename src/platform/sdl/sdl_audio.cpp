@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL audio device and callback for the speaker.
 #include "platform/sdl/sdl_audio.h"
 

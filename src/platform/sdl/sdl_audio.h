@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker through SDL audio: the square-wave synthesizer rendered in
 // SDL's audio callback, its events stamped with the backend's steady clock.
 #pragma once

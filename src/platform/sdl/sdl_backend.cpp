@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The SDL backend: a window that shows the screen, the keyboard and mouse
 // fed into the device state, the speaker, and the pacing of the program's
 // waits against the real clock without spinning.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real thing: a window, the keyboard, the mouse and the speaker through
 // SDL. Only the files of this folder include SDL.
 #pragma once

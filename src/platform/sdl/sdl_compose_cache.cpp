@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A cache folder for the X library's compiled compose table.
 #include "platform/sdl/sdl_compose_cache.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The X library's compose table (the dead keys and the Compose key's
 // sequences) is parsed from a 5,700-line text file each time a window
 // program starts in a UTF-8 locale, unless the library may keep it compiled

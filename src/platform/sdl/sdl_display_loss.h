@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A lost connection to the X server (the server killed, a logout, a crash).
 // Xlib's own answer to it is to end the program at once (exit 1), before the
 // lucky shots are saved, and the window's teardown at exit then talks to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game controllers through SDL's game controller API: every pad plugged in,
 // before the start or while the game runs, steers as the one keyboard and
 // mouse shared by everyone at the PC (platform/pad_input.h says what each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key presses and text to BIOS keys.
 #include "platform/sdl/sdl_keys.h"
 

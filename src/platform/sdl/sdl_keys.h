@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard as the BIOS delivered it: control keys by scancode, with the
 // codes of the PC's keyboard, and characters through SDL's text input,
 // translated to code page 437.

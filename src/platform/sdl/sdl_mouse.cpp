@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mouse motion and buttons into the driver state.
 #include "platform/sdl/sdl_mouse.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse: SDL's relative motion moves the driver's own cursor (640 x 480
 // screen pixels, clamped to the game's limits); the system pointer is hidden
 // over the window. With BOOMVALE_GRAB=0 the pointer is never held, and the

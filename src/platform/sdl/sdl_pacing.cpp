@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time of day and waits for the SDL backend.
 #include "platform/sdl/sdl_pacing.h"
 

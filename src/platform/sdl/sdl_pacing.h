@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock of the SDL backend: the time of day, the 60 Hz frame grid and
 // the account of small waits that are paid in real sleeps.
 #pragma once

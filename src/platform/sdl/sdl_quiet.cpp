@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The standard error stream shut for a while, and opened again.
 #include "platform/sdl/sdl_quiet.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeps the standard error stream shut while system libraries start: ALSA,
 // the sound servers' client libraries and the display libraries print their
 // own complaints there (a missing card, no runtime folder), which the player

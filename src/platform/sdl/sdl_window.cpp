@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window, its renderer and the frame texture.
 #include "platform/sdl/sdl_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window: 640 x 480 logical pixels, scaled by whole numbers with
 // nearest-neighbour sampling, so pixels stay sharp squares at any size. With
 // the software renderer the program writes the scaled rows that changed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser backend. Every wait returns to the browser (the page's timers
 // resume the program), so the tab stays responsive and an idle program
 // costs nothing: a poll that finds no input sleeps until an input event or

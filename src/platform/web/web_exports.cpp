@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The functions the page calls with its input (web/boomvale-page.js).
 #include <emscripten.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key presses through the shared browser key table into the BIOS buffer,
 // the buttons into the mouse driver's state. The page calls these while the
 // program waits; the program sees them at its next poll.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's input reaching the program: key presses as the browser names
 // them, the pointer in screen pixels, and the buttons, a quick click held
 // down for the shortest click. The page calls the exported functions of

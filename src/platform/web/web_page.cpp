@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page calls of the browser build. The page hands its parts to the
 // module as Module.boomvale = {screen, speaker, wake, showGraphics, setIcon,
 // ended}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the game: the few calls the browser build makes into the
 // page's JavaScript (web/*.js), defined as EM_JS functions. Only this file's
 // source knows the names the page uses.

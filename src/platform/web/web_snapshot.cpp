@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser build has no PNG writer (the page shows the picture itself):
 // a snapshot asked of it fails with this reason. Linked in place of
 // platform/snapshot.cpp, only there.

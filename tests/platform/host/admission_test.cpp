@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Who gets in: the server alone (no game), with short time limits, against
 // pages of other sites, wrong tokens, idle crowds, floods and malformed
 // requests. A page with the link must always get in while there is room.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A hostile crowd against a running host, beside one good page: for SECONDS
 // it opens connections that send random bytes instead of HTTP, requests
 // without the token, and pages that send random, oversized, text and

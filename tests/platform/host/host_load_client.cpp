@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads a running host for tools/measure-host, with Beast clients instead of
 // browsers:
 //   host_load_client PORT TOKEN pages N SECONDS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hosting in process: a headless game wrapped by the host, pages played by
 // WebSocket clients on loopback. What a page is sent must rebuild the
 // presented picture exactly; what it sends must reach the input state; and

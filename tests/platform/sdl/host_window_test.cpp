@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hosting from the real window: its title counts the pages that joined, and
 // a page gets the window's picture.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pointer over the real window on a virtual display: a pointer moved to
 // a window pixel puts the game's cursor on the screen pixel beneath it (with
 // BOOMVALE_GRAB=0), and a held pointer moves the cursor as far as the hand

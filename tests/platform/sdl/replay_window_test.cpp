@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A recorded game replayed in the real window: the title tells the replay,
 // its speed and its pause, and the viewer's keys steer it.
 #include <gtest/gtest.h>

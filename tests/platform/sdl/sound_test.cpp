@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real sound path: SDL audio opened quietly, and the speaker's square
 // wave recorded through SDL's disk driver and laid beside the speaker events
 // that caused it, the farewell's clicks after the window has closed included.

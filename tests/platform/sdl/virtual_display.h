@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A virtual X display (Xvfb) of a given size for the tests that run the real
 // window, and the X tools that look at it. Where Xvfb is not installed those
 // tests are skipped with a message, unless BOOMVALE_DESKTOP_TESTS=required

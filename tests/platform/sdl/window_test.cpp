@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real window through SDL's X11 driver on a virtual display: the scale
 // it opens at, full screen by setting and by Alt+Enter, and the clean failure
 // without any display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture's fit into the window, as screen-canvas.js plans it: the
 // largest 4:3 size that fits, a whole number of device pixels per screen
 // pixel where that is most of the fitted size (on screens of ordinary

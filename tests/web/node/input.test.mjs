@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's input without a browser: what the page holds and lets go of
 // (input.js's Presses), the keys a typed field sends, and a held pad
 // button's repeats (touch-controls.js).
