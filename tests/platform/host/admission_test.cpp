@@ -60,6 +60,10 @@ TEST(OriginCheckTest, OnlyTheHostsOwnOriginAndTheAcceptedOnesPass) {
         {"http://127.0.0.1:6464/path", "127.0.0.1:6464", false},
         {"http://127.0.0.1:6464", "", false},
         {"http://127.0.0.1:99999", "127.0.0.1:99999", false},
+        {"http://127.0.0.1:65535", "127.0.0.1:65535", true},
+        {"http://127.0.0.1:0", "127.0.0.1:0", false},
+        {"http://127.0.0.1:", "127.0.0.1:", false},
+        {"http://", "127.0.0.1:6464", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::host::OriginAllowed(c.origin, c.host, accepted), c.allowed) << c.origin << " at " << c.host;
