@@ -308,6 +308,21 @@ TEST_F(AdmissionTest, AnIdleCrowdCannotKeepAPageWithTheLinkOut) {
     EXPECT_EQ(testsupport::HttpGet(port_, "/remote.js"), 200);
 }
 
+// Sockets that opened but have not joined yet are pending too: the oldest
+// makes room for a newer one, and is counted as crowded out.
+TEST_F(AdmissionTest, SocketsWaitingToJoinMakeRoomForNewerOnes) {
+    std::vector<std::unique_ptr<PageClient>> sockets;
+    for (int i = 0; i <= platform::host::MostPendingPerAddress; ++i) {
+        sockets.push_back(std::make_unique<PageClient>());
+        int status;
+        ASSERT_TRUE(sockets.back()->Open(port_, status)) << i;
+    }
+    std::string message;
+    EXPECT_FALSE(sockets.front()->Read(message, 5000)) << "the oldest socket stays open";
+    EXPECT_TRUE(WaitFor([&] { return server_->Counts().refusedBy[platform::host::RefusedCrowded] == 1; }));
+    EXPECT_LE(server_->Counts().pending, platform::host::MostPendingPerAddress);
+}
+
 // Every frame counts against the limit, pings included: exactly the limit
 // in a second stays, one more is a flood.
 TEST_F(AdmissionTest, PingsAndEventsCountAgainstTheFloodLimit) {
