@@ -613,7 +613,8 @@ TEST_F(HostTest, PagesHearThatTheHostEnded) {
 }
 
 // Comparisons come at most once a frame, but a page that joins gets its
-// whole frame at the next present point, not a frame later.
+// whole frame at the next present point, and what the program drew goes
+// out when it starts to idle.
 TEST_F(HostTest, APageThatJoinsBetweenComparisonsGetsItsFrameAtOnce) {
     platform::ResetDevices();
     testsupport::ResetGlobals();
@@ -641,6 +642,11 @@ TEST_F(HostTest, APageThatJoinsBetweenComparisonsGetsItsFrameAtOnce) {
     RemotePicture picture;
     ASSERT_TRUE(ReadUntil(page, picture, [&] { return picture.HasHello(); }));
     EXPECT_EQ(picture.Render(), Presented());
+    // What the program drew before it idles goes out before the wait, not
+    // at the next comparison a frame later.
+    DrawSomething(11);
+    host_->WaitForInput();
+    ASSERT_TRUE(ReadUntil(page, picture, [&] { return picture.Render() == Presented(); }));
 }
 
 class SlowPageHostTest : public HostTest {
