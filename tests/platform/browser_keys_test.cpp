@@ -92,6 +92,7 @@ TEST(BrowserKeysTest, PressesTypeTheKeysOfThePcKeyboard) {
         {"Digit1", "1", Ctrl, {}},
         // Alt+letter and Alt+digit are extended keys.
         {"KeyX", "x", Alt, {{0, 45}}},
+        {"KeyA", "a", Alt, {{0, 30}}},  // the first letter too
         {"Digit1", "1", Alt, {{0, 120}}},
         {"Digit0", "0", Alt, {{0, 129}}},
         {"Minus", "-", Alt, {}},

@@ -568,6 +568,11 @@ TEST_F(HostTest, PagesHearWhoseTurnItIs) {
     ASSERT_EQ(picture.Players().size(), 3u);
     EXPECT_EQ(picture.Players()[1], std::make_pair(std::string("J\xc3\xbcrgen"), true));
     EXPECT_EQ(picture.Players()[2], std::make_pair(std::string("\xe2\x96\xa0" "Cyborg"), false));
+    // New names alone (the names page of the next match) reach the pages too.
+    platform::SetAwaitedPlayer(2, {{"Ann", true}, {"Bea", true}});
+    host_->SendChanges();
+    ASSERT_TRUE(ReadUntil(page, picture, [&] { return picture.Players().size() == 2; }));
+    EXPECT_EQ(picture.Players()[1].first, "Bea");
     // A page that joins later hears it at once.
     PageClient late;
     RemotePicture latePicture;
