@@ -67,6 +67,11 @@ TEST(OriginCheckTest, OnlyTheHostsOwnOriginAndTheAcceptedOnesPass) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::host::OriginAllowed(c.origin, c.host, accepted), c.allowed) << c.origin << " at " << c.host;
+    // What --host-origin takes.
+    platform::host::WebOrigin origin;
+    for (const char* bad : {"https://game.example.org:99999", "https://game.example.org:x", "https://", "https://a b",
+                            "https://game.example.org/play", "game.example.org"})
+        EXPECT_FALSE(platform::host::ParseWebOrigin(bad, origin)) << bad;
 }
 
 // A crowd from one address makes room among its own; another address keeps
