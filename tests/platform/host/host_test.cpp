@@ -96,6 +96,27 @@ bool ReadUntil(PageClient& page, RemotePicture& picture, Condition done) {
     return true;
 }
 
+// Installs a host on a free port around a headless backend (the end of its
+// script does not close it) and opens the screen; the host, or null after a
+// failure of the test.
+HostBackend* InstallHost(platform::HeadlessOptions headless, platform::host::HostOptions options) {
+    testsupport::ResetGlobals();
+    headless.scriptEndCloses = false;
+    options.port = 0;
+    std::string error;
+    auto inner = platform::MakeHeadlessBackend(headless, error);
+    EXPECT_TRUE(inner) << error;
+    if (!inner) return nullptr;
+    auto host = std::make_unique<HostBackend>(std::move(inner), options);
+    bool started = host->Start(error);
+    EXPECT_TRUE(started) << error;
+    if (!started) return nullptr;
+    HostBackend* installed = host.get();
+    platform::InstallBackend(std::move(host));
+    EXPECT_EQ(platform::OpenGraphics(), 0);
+    return installed;
+}
+
 // ---- Messages ----
 
 TEST(HostProtocolTest, PageMessagesAreReadOrRefused) {
@@ -190,25 +211,15 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override { StartHost(platform::host::LargestSendQueue); }
 
-    void StartHost(size_t sendQueueLimit) {
-        testsupport::ResetGlobals();
-        platform::HeadlessOptions headless;
-        headless.scriptEndCloses = false;
-        std::string error;
-        auto inner = platform::MakeHeadlessBackend(headless, error);
-        ASSERT_TRUE(inner) << error;
+    void StartHost(size_t sendQueueLimit, int64_t frameGapUs = 0) {
         platform::host::HostOptions options;
-        options.port = 0;
-        options.frameGapUs = 0;
+        options.frameGapUs = frameGapUs;
         options.sendQueueLimit = sendQueueLimit;
-        auto host = std::make_unique<HostBackend>(std::move(inner), options);
-        ASSERT_TRUE(host->Start(error)) << error;
-        host_ = host.get();
-        std::string link = host->JoinLink();
+        host_ = InstallHost({}, options);
+        ASSERT_TRUE(host_);
+        std::string link = host_->JoinLink();
         token_ = link.substr(link.find("join=") + 5);
         port_ = static_cast<uint16_t>(std::stoi(link.substr(link.rfind(':') + 1)));
-        platform::InstallBackend(std::move(host));
-        ASSERT_EQ(platform::OpenGraphics(), 0);
     }
 
     void TearDown() override { platform::ResetDevices(); }
@@ -622,23 +633,8 @@ TEST_F(HostTest, PagesHearThatTheHostEnded) {
 // out when it starts to idle.
 TEST_F(HostTest, APageThatJoinsBetweenComparisonsGetsItsFrameAtOnce) {
     platform::ResetDevices();
-    testsupport::ResetGlobals();
-    platform::HeadlessOptions headless;
-    headless.scriptEndCloses = false;
-    std::string error;
-    auto inner = platform::MakeHeadlessBackend(headless, error);
-    ASSERT_TRUE(inner) << error;
-    platform::host::HostOptions options;
-    options.port = 0;
-    options.frameGapUs = 3600LL * 1000000;  // no comparison comes by the clock during this test
-    auto host = std::make_unique<HostBackend>(std::move(inner), options);
-    ASSERT_TRUE(host->Start(error)) << error;
-    host_ = host.get();
-    std::string link = host->JoinLink();
-    platform::InstallBackend(std::move(host));
-    ASSERT_EQ(platform::OpenGraphics(), 0);
-    port_ = static_cast<uint16_t>(std::stoi(link.substr(link.rfind(':') + 1)));
-    token_ = link.substr(link.find("join=") + 5);
+    // No comparison comes by the clock during this test.
+    StartHost(platform::host::LargestSendQueue, 3600LL * 1000000);
     PageClient page;
     int status;
     ASSERT_TRUE(page.Join(port_, token_, status));
@@ -702,20 +698,11 @@ TEST(PacedHostTest, VirtualTimeTakesItsRealTime) {
         {"a sleep", [] { platform::SleepMilliseconds(300); }},
     };
     for (const Case& c : cases) {
-        testsupport::ResetGlobals();
         platform::HeadlessOptions headless;
-        headless.scriptEndCloses = false;
         headless.script = "wait 300\nkey a\n";
-        std::string error;
-        auto inner = platform::MakeHeadlessBackend(headless, error);
-        ASSERT_TRUE(inner) << error;
         platform::host::HostOptions options;
-        options.port = 0;
         options.paceVirtualClock = true;
-        auto host = std::make_unique<HostBackend>(std::move(inner), options);
-        ASSERT_TRUE(host->Start(error)) << error;
-        platform::InstallBackend(std::move(host));
-        ASSERT_EQ(platform::OpenGraphics(), 0);
+        ASSERT_TRUE(InstallHost(headless, options)) << c.what;
         auto start = std::chrono::steady_clock::now();
         c.pass();
         auto waited = std::chrono::steady_clock::now() - start;
@@ -727,20 +714,10 @@ TEST(PacedHostTest, VirtualTimeTakesItsRealTime) {
 // The wrapped backend's own input (the window's keys, a script's) comes in
 // through the host as before.
 TEST(HostInputTest, TheWrappedBackendsOwnInputComesThrough) {
-    testsupport::ResetGlobals();
     platform::HeadlessOptions headless;
-    headless.scriptEndCloses = false;
     headless.script = "key a\n";
-    std::string error;
-    auto inner = platform::MakeHeadlessBackend(headless, error);
-    ASSERT_TRUE(inner) << error;
-    platform::host::HostOptions options;
-    options.port = 0;
-    auto host = std::make_unique<HostBackend>(std::move(inner), options);
-    ASSERT_TRUE(host->Start(error)) << error;
-    HostBackend* backend = host.get();
-    platform::InstallBackend(std::move(host));
-    ASSERT_EQ(platform::OpenGraphics(), 0);
+    HostBackend* backend = InstallHost(headless, {});
+    ASSERT_TRUE(backend);
     for (int i = 0; i < 10 && platform::KeysPending() == 0; ++i) backend->Pump();
     EXPECT_EQ(platform::KeysPending(), 1);
     platform::ResetDevices();
@@ -749,20 +726,10 @@ TEST(HostInputTest, TheWrappedBackendsOwnInputComesThrough) {
 // The host passes the speaker on to the backend it wraps: the window (or
 // the headless log) sounds what the pages hear.
 TEST(HostSpeakerTest, TheWrappedBackendSoundsTheSpeakerToo) {
-    testsupport::ResetGlobals();
     std::string log = testsupport::FreshFolder("host-speaker") + "/speaker.log";
     platform::HeadlessOptions headless;
-    headless.scriptEndCloses = false;
     headless.speakerLogPath = log;
-    std::string error;
-    auto inner = platform::MakeHeadlessBackend(headless, error);
-    ASSERT_TRUE(inner) << error;
-    platform::host::HostOptions options;
-    options.port = 0;
-    auto host = std::make_unique<HostBackend>(std::move(inner), options);
-    ASSERT_TRUE(host->Start(error)) << error;
-    platform::InstallBackend(std::move(host));
-    ASSERT_EQ(platform::OpenGraphics(), 0);
+    ASSERT_TRUE(InstallHost(headless, {}));
     platform::SpeakerOn(440);
     platform::SleepMilliseconds(10);
     platform::SpeakerOff();
