@@ -179,6 +179,18 @@ int64_t PadNextDueUs(const PadState& pad) {
     return due;
 }
 
+bool PadInUse(const PadState& pad) {
+    // A direction of the d-pad or the left stick, or a trigger, is held too.
+    for (bool held : pad.held)
+        if (held) return true;
+    return CursorMoving(pad);
+}
+
+int64_t PadNextReadUs(int64_t lastReadUs, int64_t lastActiveUs, bool inUse) {
+    bool resting = !inUse && lastReadUs - lastActiveUs >= PadRestAfterUs;
+    return lastReadUs + (resting ? PadRestingReadUs : PadReadUs);
+}
+
 void ReleasePad(PadState& pad, std::vector<PadEvent>& out) {
     for (int b = 0; b < PadButtonCount; ++b) {
         PadAction action = ActionOfPadButton(static_cast<PadButton>(b));

@@ -66,6 +66,15 @@ constexpr int64_t PadCursorFullSpeed = 640;
 // While the cursor moves, it moves at most once a frame.
 constexpr int64_t PadCursorStepUs = 16667;
 
+// A pad cannot wake the program: it is read. While it is in use it is read
+// every frame; after PadRestAfterUs with nothing pressed, held or tilted,
+// only every PadRestingReadUs, so that a pad lying on the table costs next
+// to nothing and the first press after a rest is still seen within a tenth
+// of a second.
+constexpr int64_t PadReadUs = 16667;
+constexpr int64_t PadRestingReadUs = 100000;
+constexpr int64_t PadRestAfterUs = 10000000;
+
 enum PadEventKind { PadEventKey, PadEventMouseButton, PadEventMotion };
 
 // What a pad did, as the keyboard and mouse would have done it.
@@ -113,6 +122,11 @@ void AdvancePad(PadState& pad, int64_t nowUs, std::vector<PadEvent>& out);
 // When AdvancePad has something to do next (a repeat, a cursor step), or
 // INT64_MAX when the pad holds nothing that repeats or moves.
 int64_t PadNextDueUs(const PadState& pad);
+// Whether the pad holds a button, a trigger or a stick away from its rest.
+bool PadInUse(const PadState& pad);
+// When the pads read at lastReadUs are next read: soon while one is in use
+// (`inUse`) or one did something at lastActiveUs not long ago.
+int64_t PadNextReadUs(int64_t lastReadUs, int64_t lastActiveUs, bool inUse);
 // The pad is gone: what it held is let go (its mouse buttons released,
 // its directions no longer repeating).
 void ReleasePad(PadState& pad, std::vector<PadEvent>& out);

@@ -250,4 +250,55 @@ TEST(PadInputTest, APadGoneLetsGoOfWhatItHeld) {
     EXPECT_EQ(Describe(out), "");
 }
 
+TEST(PadInputTest, APadInUseIsReadEveryFrameAndARestingOneAFewTimesASecond) {
+    struct Case {
+        const char* what;
+        int64_t sinceActiveUs;  // from the last thing the pad did to this read
+        bool inUse;
+        int64_t nextInUs;
+    };
+    const Case cases[] = {
+        {"just used", 0, false, PadReadUs},
+        {"used a moment ago", PadRestAfterUs - 1, false, PadReadUs},
+        {"untouched long enough", PadRestAfterUs, false, PadRestingReadUs},
+        {"held a long time", 10 * PadRestAfterUs, true, PadReadUs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PadNextReadUs(T0 + c.sinceActiveUs, T0, c.inUse), T0 + c.sinceActiveUs + c.nextInUs);
+    }
+}
+
+TEST(PadInputTest, APadIsInUseWhileItHoldsAButtonATriggerOrAStickAwayFromRest) {
+    struct Case {
+        const char* what;
+        bool isAxis;
+        int which;  // the button or axis
+        int value;  // the axis's value, or 1 for a button held
+        bool inUse;
+    };
+    const Case cases[] = {
+        {"south held", false, PadSouth, 1, true},
+        {"right stick click held", false, PadRightStickClick, 1, true},
+        {"left stick pressing left", true, PadAxisLeftX, -30000, true},
+        {"right stick moving the cursor", true, PadAxisRightY, PadDeadZone + 1, true},
+        {"right stick resting off centre", true, PadAxisRightX, PadDeadZone, false},
+        {"left stick inside the dead zone", true, PadAxisLeftY, 5000, false},
+        {"trigger pressed", true, PadAxisRightTrigger, 32767, true},
+        {"trigger touched lightly", true, PadAxisLeftTrigger, 4000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PadState pad;
+        std::vector<PadEvent> out;
+        EXPECT_FALSE(PadInUse(pad));
+        if (c.isAxis) MovePadAxis(pad, static_cast<PadAxis>(c.which), c.value, T0, out);
+        else ChangePadButton(pad, static_cast<PadButton>(c.which), true, T0, out);
+        EXPECT_EQ(PadInUse(pad), c.inUse);
+        if (c.isAxis) MovePadAxis(pad, static_cast<PadAxis>(c.which), 0, T0, out);
+        else ChangePadButton(pad, static_cast<PadButton>(c.which), false, T0, out);
+        EXPECT_FALSE(PadInUse(pad)) << "let go";
+    }
+}
+
 }  // namespace

@@ -64,6 +64,7 @@ protected:
     }
     // SDL's events of the pad, handled at nowUs (no real time counts).
     bool Take(int64_t nowUs) {
+        pads_.Read(nowUs);
         SDL_PumpEvents();
         SDL_Event event;
         bool buttonChanged = false;
@@ -260,6 +261,28 @@ TEST_F(SdlGamepadTest, AnyNumberOfPadsSteerTogether) {
     SDL_JoystickDetachVirtual(second);
     Take(T0);
     EXPECT_TRUE(pads_.AnyConnected()) << "the first pad stays";
+}
+
+// SDL reads the pads only when asked: every frame while one is in use, a
+// few times a second once it rests; a stick trembling inside its dead zone
+// does not count as use.
+TEST_F(SdlGamepadTest, APadIsReadEveryFrameInUseAndSeldomAtRest) {
+    EXPECT_EQ(pads_.NextReadUs(), INT64_MAX) << "no pad, no reading";
+    PlugIn();
+    EXPECT_EQ(pads_.NextReadUs(), T0 + PadReadUs) << "a pad just plugged in";
+    int64_t rested = T0 + PadRestAfterUs;
+    Take(rested);
+    EXPECT_EQ(pads_.NextReadUs(), rested + PadRestingReadUs);
+    SetAxis(SDL_CONTROLLER_AXIS_LEFTX, PadDeadZone / 2, rested + 1);
+    EXPECT_EQ(pads_.NextReadUs(), rested + 1 + PadRestingReadUs) << "a trembling stick";
+    int64_t pressed = rested + 2;
+    SetButton(SDL_CONTROLLER_BUTTON_A, true, pressed);
+    EXPECT_EQ(pads_.NextReadUs(), pressed + PadReadUs);
+    int64_t held = pressed + 2 * PadRestAfterUs;
+    Take(held);
+    EXPECT_EQ(pads_.NextReadUs(), held + PadReadUs) << "a button held is in use";
+    SetButton(SDL_CONTROLLER_BUTTON_A, false, held + 1);
+    EXPECT_EQ(pads_.NextReadUs(), held + 1 + PadRestingReadUs) << "let go after a long hold";
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ public:
     explicit VirtualPad(SDL_Joystick* joystick) : joystick_(joystick) {}
     void Press(SDL_GameControllerButton button, bool down);
     // Presses and lets go, holding it `holdMs` and waiting `afterMs` after.
-    void Tap(SDL_GameControllerButton button, int holdMs = 80, int afterMs = 250);
+    // SDL's virtual pad keeps no queue, only its state: a press is seen
+    // when it lasts past a reading of the pad (a tenth of a second apart
+    // at most, once it rests), as a finger's press does.
+    void Tap(SDL_GameControllerButton button, int holdMs = 150, int afterMs = 250);
     void Tilt(SDL_GameControllerAxis axis, int value);
 
 private:

@@ -123,8 +123,6 @@ private:
     void TakeEvents();
     // Waits for one event at most `ms` milliseconds, then takes the pending.
     void WaitEvents(int ms);
-    // The same with a pad plugged in, looking once a frame.
-    void WaitEventsPolled(int ms);
     // Lets time pass until `untilUs` (steady clock), presenting frames and
     // taking events on the way. Without `reach`, stops short when less than
     // the shortest sleep is left (the account keeps the rest).
@@ -415,6 +413,7 @@ void SdlBackend::TakeEvents() {
     // Events are taken with SDL_PeepEvents, not SDL_PollEvent: a poll loop
     // left early would leave SDL's end-of-poll marker at the head of the
     // queue and hide the events behind it from the next poll.
+    pads_.ReadIfDue(pacing_.SteadyUs());
     SDL_PumpEvents();
     SDL_Event event;
     while (!buttonChanged_ &&
@@ -440,31 +439,28 @@ void SdlBackend::WaitEvents(int ms) {
         SDL_Delay(static_cast<Uint32>(ms > 0 ? ms : 1));
         return;
     }
-    if (pads_.AnyConnected()) {
-        WaitEventsPolled(ms);
-        return;
-    }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms > 0 ? ms : 1)) {
-        if (HandleEvent(event)) buttonChanged_ = true;
-        TakeEvents();
-    }
-}
-
-// With a joystick open SDL_WaitEventTimeout looks for events every
-// millisecond; this looks once a frame, or when a held pad key repeats.
-void SdlBackend::WaitEventsPolled(int ms) {
+    // SDL sleeps until an event comes; a pad cannot wake it, so the sleep
+    // ends when the pads are to be read (every frame while one is in use,
+    // a few times a second while they rest, never without one).
     int64_t now = pacing_.SteadyUs();
     int64_t until = std::min(now + int64_t{ms > 0 ? ms : 1} * 1000, pads_.NextDueUs());
     for (;;) {
-        SDL_PumpEvents();
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+        int64_t wake = std::min(until, pads_.NextReadUs());
+        int waitMs = static_cast<int>(std::max<int64_t>((wake - now + 999) / 1000, 1));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, waitMs)) {
+            if (HandleEvent(event)) buttonChanged_ = true;
+            TakeEvents();
+            return;
+        }
         now = pacing_.SteadyUs();
-        if (now >= until) break;
-        int64_t step = std::min(until, TickStartUs(TickAt(now) + 1)) - now;
-        SDL_Delay(static_cast<Uint32>((step + 999) / 1000));
+        pads_.ReadIfDue(now);
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            TakeEvents();
+            return;
+        }
+        if (now >= until) return;
     }
-    TakeEvents();
 }
 
 void SdlBackend::PresentIfDue() {

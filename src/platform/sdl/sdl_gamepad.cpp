@@ -42,6 +42,9 @@ PadAxis PadAxisOfSdl(int sdlAxis) {
 void SdlGamepads::Open() {
     if (opened_) return;
     opened_ = true;
+    // Left to itself SDL reads the pads at every look for events, and its
+    // waits for an event then look every millisecond.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "boomvale: game controllers cannot be used: %s\n", SDL_GetError());
         return;
@@ -55,6 +58,24 @@ void SdlGamepads::Open() {
     }
 }
 
+void SdlGamepads::Read(int64_t nowUs) {
+    if (!opened_) return;
+    lastReadUs_ = nowUs;
+    SDL_GameControllerUpdate();
+}
+
+int64_t SdlGamepads::NextReadUs() const {
+    if (pads_.empty()) return INT64_MAX;
+    bool inUse = std::any_of(pads_.begin(), pads_.end(),
+                             [](const auto& entry) { return PadInUse(entry.second.state); });
+    return PadNextReadUs(lastReadUs_, lastActiveUs_, inUse);
+}
+
+void SdlGamepads::ReadIfDue(int64_t nowUs) {
+    int64_t due = pads_.empty() ? lastReadUs_ + PadRestingReadUs : NextReadUs();
+    if (nowUs >= due) Read(nowUs);
+}
+
 void SdlGamepads::Close() {
     if (!opened_) return;
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
@@ -63,7 +84,7 @@ void SdlGamepads::Close() {
     opened_ = false;
 }
 
-void SdlGamepads::Add(int deviceIndex) {
+void SdlGamepads::Add(int deviceIndex, int64_t nowUs) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
@@ -72,18 +93,20 @@ void SdlGamepads::Add(int deviceIndex) {
         return;
     }
     pads_[id] = Pad{controller, PadState{}};
+    lastActiveUs_ = nowUs;  // a pad just plugged in is about to be used
 }
 
-bool SdlGamepads::Remove(SDL_JoystickID id) {
+bool SdlGamepads::Remove(SDL_JoystickID id, int64_t nowUs) {
     auto found = pads_.find(id);
     if (found == pads_.end()) return false;
     ReleasePad(found->second.state, events_);
     SDL_GameControllerClose(found->second.controller);
     pads_.erase(found);
-    return Apply();
+    return Apply(nowUs);
 }
 
-bool SdlGamepads::Apply() {
+bool SdlGamepads::Apply(int64_t nowUs) {
+    if (!events_.empty()) lastActiveUs_ = nowUs;
     bool buttonChanged = ApplyPadEvents(events_);
     events_.clear();
     return buttonChanged;
@@ -92,10 +115,10 @@ bool SdlGamepads::Apply() {
 bool SdlGamepads::HandleEvent(const SDL_Event& event, int64_t nowUs) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
-        Add(event.cdevice.which);
+        Add(event.cdevice.which, nowUs);
         return false;
     case SDL_CONTROLLERDEVICEREMOVED:
-        return Remove(event.cdevice.which);
+        return Remove(event.cdevice.which, nowUs);
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         auto found = pads_.find(event.cbutton.which);
@@ -103,14 +126,14 @@ bool SdlGamepads::HandleEvent(const SDL_Event& event, int64_t nowUs) {
         if (found == pads_.end() || button == PadButtonCount) return false;
         ChangePadButton(found->second.state, button, event.type == SDL_CONTROLLERBUTTONDOWN, nowUs,
                         events_);
-        return Apply();
+        return Apply(nowUs);
     }
     case SDL_CONTROLLERAXISMOTION: {
         auto found = pads_.find(event.caxis.which);
         PadAxis axis = PadAxisOfSdl(event.caxis.axis);
         if (found == pads_.end() || axis == PadAxisCount) return false;
         MovePadAxis(found->second.state, axis, event.caxis.value, nowUs, events_);
-        return Apply();
+        return Apply(nowUs);
     }
     default:
         return false;
@@ -119,7 +142,7 @@ bool SdlGamepads::HandleEvent(const SDL_Event& event, int64_t nowUs) {
 
 bool SdlGamepads::Tick(int64_t nowUs) {
     for (auto& [id, pad] : pads_) AdvancePad(pad.state, nowUs, events_);
-    return Apply();
+    return Apply(nowUs);
 }
 
 int64_t SdlGamepads::NextDueUs() const {

@@ -25,7 +25,8 @@ class SdlGamepads {
 public:
     ~SdlGamepads() { Close(); }
     // Starts SDL's game controller part, once; the pads already plugged in
-    // arrive as events.
+    // arrive as events. SDL then reads the pads only when Read asks it to,
+    // so that its waits for an event sleep with a pad plugged in too.
     void Open();
     void Close();
     // Takes a controller event (others are ignored) at nowUs; true when a
@@ -36,8 +37,15 @@ public:
     bool Tick(int64_t nowUs);
     // When Tick has something to do next, or INT64_MAX.
     int64_t NextDueUs() const;
-    // A pad is plugged in. SDL then polls its devices, so its own waits for
-    // an event would wake every millisecond.
+    // Has SDL read the pads and look for new ones at nowUs; their changes
+    // arrive as events.
+    void Read(int64_t nowUs);
+    // When the pads are next to be read (INT64_MAX without a pad: plugging
+    // one in is noticed at the reads made while the program runs anyway).
+    int64_t NextReadUs() const;
+    // Reads the pads when that is due by nowUs, or when none is plugged in
+    // and the last look for one is a rest's reading interval old.
+    void ReadIfDue(int64_t nowUs);
     bool AnyConnected() const { return !pads_.empty(); }
 
 private:
@@ -46,12 +54,14 @@ private:
         PadState state;
     };
     bool opened_ = false;
+    int64_t lastReadUs_ = 0;
+    int64_t lastActiveUs_ = 0;  // when a pad last pressed, moved or arrived
     std::map<SDL_JoystickID, Pad> pads_;
     std::vector<PadEvent> events_;
-    void Add(int deviceIndex);
-    bool Remove(SDL_JoystickID id);
-    // Feeds the events gathered into the device state.
-    bool Apply();
+    void Add(int deviceIndex, int64_t nowUs);
+    bool Remove(SDL_JoystickID id, int64_t nowUs);
+    // Feeds the events gathered at nowUs into the device state.
+    bool Apply(int64_t nowUs);
 };
 
 }  // namespace platform

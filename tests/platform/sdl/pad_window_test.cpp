@@ -75,9 +75,9 @@ void PlayFirstShot(VirtualPad& pad, const std::string& go) {
     for (int i = 0; i < 5; ++i) pad.Tap(SDL_CONTROLLER_BUTTON_A);
     // Each player's shop: leave it (east is Esc) and confirm twice.
     for (int player = 0; player < 2; ++player) {
-        pad.Tap(SDL_CONTROLLER_BUTTON_B, 80, 500);
-        pad.Tap(SDL_CONTROLLER_BUTTON_A, 80, 500);
-        pad.Tap(SDL_CONTROLLER_BUTTON_A, 80, 500);
+        pad.Tap(SDL_CONTROLLER_BUTTON_B, 150, 500);
+        pad.Tap(SDL_CONTROLLER_BUTTON_A, 150, 500);
+        pad.Tap(SDL_CONTROLLER_BUTTON_A, 150, 500);
     }
     // The tanks land; then the d-pad turns the barrel and south fires.
     SDL_Delay(12000);
