@@ -454,8 +454,12 @@ void SdlBackend::WaitEvents(int ms) {
             return;
         }
         now = pacing_.SteadyUs();
-        pads_.ReadIfDue(now);
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        // A reading of the pads ends the wait as an event would: the
+        // caller's next wait starts afresh, so its own longest sleep never
+        // adds a wake of its own while pads are read.
+        bool padsDue = now >= pads_.NextReadUs();
+        pads_.ReadIfDue(now);  // without a pad, looks for one now and then
+        if (padsDue || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
             TakeEvents();
             return;
         }
