@@ -3,7 +3,9 @@
 // address) and the folder with the saved files; the web backend shows the
 // game on the page's canvas. When the page asks for a recording
 // (BOOMVALE_RECORD in the program's environment), the game is recorded into
-// a file of the page's memory, which the page hands to the player.
+// a file of the page's memory, which the page keeps in the browser's
+// storage as it grows (told after each of the recorder's writes) and hands
+// to the player.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     platform::SetCommandLine(argc, argv);
     std::unique_ptr<platform::Backend> backend = platform::MakeWebBackend();
     std::string error;
+    platform::SetRecordingWrittenHook(platform::web::PageRecordingWritten);
     if (!platform::RecordFromEnvironment(backend, error)) {
         std::fprintf(stderr, "boomvale: %s\n", error.c_str());
         platform::web::PageEnded(2);

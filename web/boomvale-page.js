@@ -6,15 +6,24 @@
 // is hidden or left), keeps a phone's screen on while the game shows, and
 // shows the text screen when it ends, with buttons
 // for the plain game and for the same address again. The controls block
-// holds the title, the sound's switch and loudness, and the legend. The word `record` in the address (?record, ?D&record) is
-// the page's, not the program's: the game is recorded, and the page offers
-// the recording as a file to save, during the game and at its end.
+// holds the title, the sound's switch and loudness, the legend and the
+// kept recordings. Every game is recorded (but the address's usage text)
+// and kept in the browser's storage with the last games (recordings.js);
+// the Recordings list offers each as a file to save (the game being played
+// too, so far), and the end offers the game's. The words `norecord` and
+// `record` in the address (?norecord, ?D&record) are the page's, not the
+// program's: `norecord` records nothing (as --no-record), `record` puts the
+// button that saves the recording so far beside the full-screen button.
 // window.boomvale holds the parts, for tests.
 import { createScreenCanvas } from './screen-canvas.js';
 import { createSpeaker } from './speaker.js';
 import { attachInput } from './input.js';
 import { createTerminal } from './terminal.js';
 import { mountStorage } from './storage.js';
+import {
+  keepRecording, openRecordings, downloadName, recordingName, shownDate, sizeText, MostRecordings, MostBytes,
+  isPageWord, recordingOf, NoRecordWord,
+} from './recordings.js';
 
 // The words of the address: "?D&F25" gives D and F25.
 function wordsOf(search) {
@@ -22,12 +31,9 @@ function wordsOf(search) {
     .map((word) => { try { return decodeURIComponent(word); } catch (e) { return word; } });
 }
 
-// The word of the address that asks for a recording.
-export const RecordWord = 'record';
-
 // The program's arguments: the words of the address but the page's own.
 export function argumentsOf(search) {
-  return wordsOf(search).filter((word) => word !== RecordWord);
+  return wordsOf(search).filter((word) => !isPageWord(word));
 }
 
 // What the end offers: the plain game (when the address asked for more),
@@ -49,9 +55,12 @@ export function endChoices(search) {
   return choices;
 }
 
-// Where the program writes the recording: the page's memory, not the
-// browser's storage (a recording is handed out, not kept).
+// Where the program writes the recording: the page's memory, from which
+// recordings.js copies it into the browser's storage as it grows.
 const RecordingPath = '/boomvale-recording.bvr';
+const recordingAsked = recordingOf(wordsOf(window.location.search));
+// The game's start, which names its recording.
+const startedAt = new Date();
 
 const screenBox = document.getElementById('screen');
 const textBox = document.getElementById('text');
@@ -68,7 +77,8 @@ const page = {
   firstFrameMs: null,
   exitCode: null,
   module: null,
-  recording: wordsOf(window.location.search).includes(RecordWord),
+  recording: recordingAsked.on,
+  keeper: null,
   showGraphics(graphics) {
     screenBox.hidden = !graphics;
     textBox.hidden = graphics;
@@ -113,7 +123,10 @@ function ended(code) {
   page.exitCode = code;
   input.detach();
   page.showGraphics(false);
-  if (page.recording) offerRecording(document.getElementById('end-recording'), false);
+  if (page.recording) {
+    offerRecording(document.getElementById('end-recording'), false);
+    if (keeper) keeper.ended();
+  }
   const choices = endChoices(window.location.search);
   document.getElementById('end-words').textContent = choices.words;
   document.getElementById('play').hidden = !choices.plain;
@@ -214,11 +227,18 @@ async function keepAwake() {
 document.addEventListener('visibilitychange', () => { if (!document.hidden) keepAwake(); });
 keepAwake();
 
-// The saved files go to storage whenever the tab may go away: hidden (a
-// phone may end a background tab unasked) or left (closed, reloaded).
+// The saved files and the recording go to storage whenever the tab may go
+// away: hidden (a phone may end a background tab unasked) or left (closed,
+// reloaded). The program writes out what it gathered, which the keeper
+// stores (told by the recorder).
 let storage = null;
-window.addEventListener('pagehide', () => { if (storage) storage.flush(); });
-document.addEventListener('visibilitychange', () => { if (document.hidden && storage) storage.flush(); });
+function storeAll() {
+  if (storage) storage.flush();
+  if (!keeper) return;
+  if (module && page.exitCode === null) module._boomvale_flush_recording(); else keeper.written();
+}
+window.addEventListener('pagehide', storeAll);
+document.addEventListener('visibilitychange', () => { if (document.hidden) storeAll(); });
 
 // The recording's bytes as they stand (null before the program made the
 // file); `soFar` first has the program write out what it gathered.
@@ -232,43 +252,160 @@ page.recordingBytes = (soFar) => {
   }
 };
 
-// Makes `link` a download of the recording, named with the time of saving.
+// The name of this game's recording (its start's date and time).
+function gameName() {
+  return keeper ? keeper.name : recordingName(startedAt);
+}
+
+// Makes `link` a download of `bytes` named after the game `name`.
+function offerBytes(link, bytes, name) {
+  if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = downloadName(name);
+}
+
+// Makes `link` a download of this game's recording.
 function offerRecording(link, soFar) {
   const bytes = page.recordingBytes(soFar);
   if (!bytes) return false;
-  if (link.href) URL.revokeObjectURL(link.href);
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-  const stamp = new Date().toISOString().replace(/\..*$/, '').replace(/[-:]/g, '').replace('T', '-');
-  link.download = `boomvale-${stamp}.bvr`;
-  link.textContent = `Save the recording (${Math.ceil(bytes.length / 1024)} KB)`;
+  offerBytes(link, bytes, gameName());
+  link.textContent = `Save the recording (${sizeText(bytes.length)})`;
   link.hidden = false;
   return true;
 }
 
-// While the game runs, a button saves the recording so far.
-if (page.recording) {
-  const save = document.createElement('button');
-  save.type = 'button';
-  save.id = 'save-recording';
-  save.className = 'boomvale-save';
-  save.textContent = 'Save the recording so far';
-  const link = document.createElement('a');
-  link.hidden = true;
-  save.addEventListener('click', () => {
-    if (offerRecording(link, true)) link.click();
-    screen.canvas.focus();
-  });
-  // Beside the full-screen button, on its row.
+// While the game runs, a button saves the recording so far: beside the
+// full-screen button with the word `record`, else in the Recordings list.
+const saveButton = document.createElement('button');
+saveButton.type = 'button';
+saveButton.id = 'save-recording';
+saveButton.className = 'boomvale-save';
+saveButton.textContent = 'Save the recording so far';
+saveButton.hidden = !page.recording;
+const saveLink = document.createElement('a');
+saveLink.hidden = true;
+saveButton.addEventListener('click', () => {
+  if (offerRecording(saveLink, true)) saveLink.click();
+  screen.canvas.focus();
+});
+if (recordingAsked.button) {
   const row = document.createElement('div');
   screen.fullScreenButton.replaceWith(row);
-  row.append(screen.fullScreenButton, ' ', save);
+  row.append(screen.fullScreenButton, ' ', saveButton);
 }
+
+// The kept recordings, newest first: the date and time of each game (a
+// link that saves it), its size, and a button that removes it (but the
+// games being played). Filled when opened, and again at the end.
+const recordingsBox = document.getElementById('recordings');
+const recordingsNote = document.getElementById('recordings-note');
+const recordingsList = document.getElementById('recordings-list');
+if (!recordingAsked.button) recordingsList.before(saveButton);
+let listed = null;  // the database, for the list (norecord: opened when shown)
+async function recordingsDatabase() {
+  if (keeper) return keeper.kept;
+  if (!listed) listed = openRecordings().catch(() => null);
+  return listed;
+}
+function showRecordingsNote() {
+  const bound = `the last ${MostRecordings} games played here are kept in this browser, `
+    + `${MostBytes / (1024 * 1024)} MB at most; replay one with boomvale --replay FILE`;
+  if (keeper && keeper.problem) recordingsNote.textContent = keeper.problem.replace(/^BoomVale: /, '');
+  else if (!page.recording) recordingsNote.textContent = `This game is not recorded (${NoRecordWord}); ${bound}.`;
+  else recordingsNote.textContent = bound.charAt(0).toUpperCase() + bound.slice(1) + '.';
+}
+async function showRecordings() {
+  showRecordingsNote();
+  if (!recordingsBox.open) return;
+  const kept = await recordingsDatabase();
+  let games = [];
+  try {
+    if (kept) games = await kept.list();
+  } catch (error) {
+    console.warn('BoomVale: the kept recordings cannot be listed', error);
+  }
+  const items = games.map((game) => {
+    const item = document.createElement('li');
+    const link = document.createElement('a');
+    const current = keeper && keeper.game && game.name === keeper.name;
+    link.href = '#';
+    link.textContent = shownDate(game.name);
+    link.download = downloadName(game.name);
+    link.addEventListener('click', (event) => {
+      if (link.dataset.ready) { delete link.dataset.ready; return; }  // the bytes' own click
+      event.preventDefault();
+      const bytes = current ? Promise.resolve(page.recordingBytes(true)) : kept.read(game.name);
+      bytes.then((data) => {
+        if (!data) return;
+        offerBytes(link, data, game.name);
+        link.dataset.ready = '1';
+        link.click();
+      });
+    });
+    const size = document.createElement('span');
+    size.textContent = current ? `this game, ${sizeText(game.bytes)} so far` : sizeText(game.bytes);
+    item.append(link, ' ', size);
+    if (!game.live) {
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.textContent = 'Remove';
+      remove.setAttribute('aria-label', `Remove the recording of ${shownDate(game.name)}`);
+      remove.addEventListener('click', () => kept.remove(game.name).then(showRecordings, showRecordings));
+      item.append(' ', remove);
+    }
+    item.dataset.name = game.name;
+    return item;
+  });
+  recordingsList.replaceChildren(...items);
+  page.recordingsShown = (page.recordingsShown || 0) + 1;
+}
+recordingsBox.addEventListener('toggle', () => { showRecordings(); });
+page.showRecordings = showRecordings;
+
+// The recording's length and a part of it, from the program's memory.
+function recordingLength() {
+  try { return settings.FS.stat(RecordingPath).size; } catch (error) { return 0; }
+}
+function recordingPart(offset, end) {
+  const bytes = new Uint8Array(end - offset);
+  const stream = settings.FS.open(RecordingPath, 'r');
+  try {
+    settings.FS.read(stream, bytes, 0, bytes.length, offset);
+  } finally {
+    settings.FS.close(stream);
+  }
+  return bytes;
+}
+
+let keeper = null;
+let keeperShown = false;
+showRecordingsNote();
 
 const settings = {
   arguments: argumentsOf(window.location.search),
   boomvale: page,
-  // The stored files load while the program compiles.
-  preInit: [() => { storage = mountStorage(settings); }],
+  // The stored files load, and the kept recordings' database opens, while
+  // the program compiles.
+  preInit: [() => {
+    storage = mountStorage(settings);
+    if (page.recording) {
+      keeper = keepRecording({
+        date: startedAt,
+        length: recordingLength,
+        readFrom: recordingPart,
+        onChange: () => {
+          page.keeper = keeper;
+          showRecordingsNote();
+          if (keeper.game && !keeperShown) {
+            keeperShown = true;
+            showRecordings();
+          }
+        },
+      });
+      page.keeper = keeper;
+      page.recordingWritten = () => keeper.written();
+    }
+  }],
   preRun: [(m) => {
     if (page.recording) m.ENV.BOOMVALE_RECORD = RecordingPath;
     m.FS.init(null, (byte) => { if (byte !== null) terminal.write(byte); }, (byte) => {

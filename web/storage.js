@@ -14,6 +14,9 @@
 // under a lock all tabs of the page share: two tabs never mix their writes,
 // and a tab stores only the file it saved, so it never deletes or
 // overwrites the other file with a stale copy. The last save wins.
+// A browser without IndexedDB (storage switched off) gets the folder in the
+// page's memory: the game plays, its files last as long as the tab, and one
+// line on the console says so.
 
 export const Folder = '/boomvale';
 export const GameFiles = ['Boomvale.ini', 'Boomvale.sco'];
@@ -22,6 +25,14 @@ const LockName = 'boomvale-files';
 export function mountStorage(Module) {
   const FS = Module.FS;
   const IDBFS = FS.filesystems.IDBFS;
+  // IDBFS would stop the program at its first use.
+  if (!(globalThis.indexedDB || globalThis.mozIndexedDB || globalThis.webkitIndexedDB)) {
+    console.warn('BoomVale: this browser keeps no files (no IndexedDB): '
+      + 'the settings and lucky shots last only as long as this tab');
+    FS.mkdir(Folder);
+    FS.chdir(Folder);
+    return { flush() {} };
+  }
   // A whole-folder push (IDBFS's syncfs, which fsync calls too) would write
   // this tab's view of the folder over the stored one, deleting what another
   // tab stored meanwhile and storing half-written temporary files: pushes

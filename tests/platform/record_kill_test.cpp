@@ -7,7 +7,9 @@
 // notes after every call how long the file was and how much game time had
 // passed; each length is then read as a killed game's file would be. After
 // its script the game idles a frame at a time, as in the window, until the
-// watcher closes it.
+// watcher closes it. A page that keeps the file elsewhere copies it when
+// the recorder says it wrote (SetRecordingWrittenHook): what it was told
+// last, read the same way, keeps the game as well.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,16 @@ namespace {
 // The most game time a kill may take from the recording.
 constexpr int64_t LargestLossUs = 2000000;
 
+int64_t FileBytes(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_size : 0;
+}
+
+// The recording's path and its length when the recorder last said it wrote.
+std::string toldPath;
+int64_t toldBytes = 0;
+void NoteTold() { toldBytes = FileBytes(toldPath); }
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -51,6 +63,7 @@ public:
     struct Moment {
         int64_t clockUs;
         int64_t fileBytes;
+        int64_t toldBytes;  // the file's length when the recorder last said it wrote
     };
 
     KillWatch(std::unique_ptr<Backend> inner, std::string path, int64_t closeAtUs,
@@ -94,9 +107,7 @@ private:
         return value;
     }
     void Note() {
-        struct stat info {};
-        int64_t bytes = stat(path_.c_str(), &info) == 0 ? info.st_size : 0;
-        moments_.push_back({inner_->LogClockUs(), bytes});
+        moments_.push_back({inner_->LogClockUs(), FileBytes(path_), toldBytes});
         if (moments_.back().clockUs >= closeAtUs_) RequestQuit();
     }
 
@@ -122,14 +133,17 @@ size_t CallsHeld(const std::string& file, size_t bytes) {
 }
 
 // The most game time a kill after any call would have taken from the
-// recording `file` (read at each length the watcher saw), and when.
-int64_t LargestLoss(const std::vector<KillWatch::Moment>& moments, const std::string& file, int64_t& lossAtUs) {
+// recording `file` (read at each length the watcher saw, or with `told` at
+// the length the page was told of last), and when.
+int64_t LargestLoss(const std::vector<KillWatch::Moment>& moments, const std::string& file, int64_t& lossAtUs,
+                    bool told = false) {
     std::map<int64_t, size_t> callsAt;  // file length -> calls it holds
     int64_t largestLossUs = 0;
     for (const KillWatch::Moment& m : moments) {
-        auto found = callsAt.find(m.fileBytes);
+        int64_t bytes = told ? m.toldBytes : m.fileBytes;
+        auto found = callsAt.find(bytes);
         if (found == callsAt.end())
-            found = callsAt.emplace(m.fileBytes, CallsHeld(file, static_cast<size_t>(m.fileBytes))).first;
+            found = callsAt.emplace(bytes, CallsHeld(file, static_cast<size_t>(bytes))).first;
         // The calls the file holds ended at moments[held - 1]; a file that
         // holds none lost the game since its start.
         size_t held = std::min(found->second, moments.size());
@@ -186,12 +200,16 @@ TEST_P(RecordingKillTest, AKillAtAnyMomentLosesAtMostTwoSecondsOfTheGame) {
     auto headless = MakeHeadlessBackend(options, error);
     ASSERT_TRUE(headless) << error;
     std::vector<KillWatch::Moment> moments;
+    toldPath = recording;
+    toldBytes = 0;
+    SetRecordingWrittenHook(NoteTold);
     auto watched = std::make_unique<KillWatch>(std::move(headless), recording, c.closeAtUs, moments);
     auto recorder = MakeRecordingBackend(std::move(watched), recording, error);
     ASSERT_TRUE(recorder) << error;
     InstallBackend(std::move(recorder));
     ASSERT_EQ(RunProgram(), 0);
     ResetDevices();  // the recording is whole
+    SetRecordingWrittenHook(nullptr);
 
     std::string file = ReadAll(recording);
     ASSERT_GT(moments.size(), 1000u);
@@ -201,6 +219,11 @@ TEST_P(RecordingKillTest, AKillAtAnyMomentLosesAtMostTwoSecondsOfTheGame) {
     EXPECT_LE(largestLossUs, LargestLossUs) << "killed at " << lossAtUs << " us";
     std::printf("%s: at most %.2f s of game time lost (killed at %.2f s)\n", c.name,
                 static_cast<double>(largestLossUs) / 1e6, static_cast<double>(lossAtUs) / 1e6);
+    // A page that copies the file whenever it is told (the browser's) keeps
+    // as much, and is told of the whole file at the end.
+    int64_t toldLossAtUs = 0;
+    EXPECT_LE(LargestLoss(moments, file, toldLossAtUs, true), LargestLossUs) << "killed at " << toldLossAtUs << " us";
+    EXPECT_EQ(toldBytes, static_cast<int64_t>(file.size())) << "the end was not told";
 }
 
 INSTANTIATE_TEST_SUITE_P(

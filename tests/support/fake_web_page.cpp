@@ -47,6 +47,8 @@ void PageShowGraphics(bool) {}
 
 void PageSetIcon(const uint8_t*, int, int) {}
 
+void PageRecordingWritten() {}
+
 void PageEnded(int) {}
 
 }  // namespace platform::web

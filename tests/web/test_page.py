@@ -129,6 +129,33 @@ def differs(a, b, box):
 TOP_BAR = (0, 0, 639, 58)
 FIELD = (0, 60, 639, 479)
 
+# A kept recording's file name: the date and time of the game's start.
+KEPT_NAME = r"^boomvale-\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(-\d+)?\.bvr$"
+
+# Puts games into the page's database of kept recordings, as a page would
+# have kept them: arguments[0] is a list of [name, bytes] (bytes given as a
+# length: that many zeros).
+SEED_RECORDINGS = (
+    "const done = arguments[arguments.length - 1]; const games = arguments[0];"
+    "const open = indexedDB.open('boomvale-recordings', 1);"
+    "open.onupgradeneeded = () => { open.result.createObjectStore('games', {keyPath: 'name'});"
+    " open.result.createObjectStore('chunks'); };"
+    "open.onsuccess = () => { const db = open.result; const t = db.transaction(['games', 'chunks'], 'readwrite');"
+    " for (const [name, bytes] of games) {"
+    "  t.objectStore('games').put({name, started: 0, bytes, ended: true, touched: 0});"
+    "  t.objectStore('chunks').put(new Uint8Array(bytes), [name, 0]); }"
+    " t.oncomplete = () => { db.close(); done(true); }; t.onerror = () => done(String(t.error)); };"
+    "open.onerror = () => done(String(open.error));")
+
+# The kept games' names and sizes, newest first, and for each the length of
+# the bytes it holds, read through the page's own module.
+KEPT_GAMES = (
+    "const done = arguments[arguments.length - 1];"
+    "import('./recordings.js').then(async (r) => { const kept = await r.openRecordings();"
+    " const games = await kept.list(); const out = [];"
+    " for (const g of games) out.push([g.name, g.bytes, (await kept.read(g.name)).length, g.live]);"
+    " kept.db.close(); done(out); }).catch((e) => done(String(e)));")
+
 # The windows the page must fit: (width, height, a phone's touch screen).
 WINDOWS = [(390, 844, True), (844, 390, True), (1920, 1080, False), (1366, 768, False), (800, 600, False)]
 
@@ -490,7 +517,7 @@ class PageTest(unittest.TestCase):
         browser.wait_for("window.boomvale.stored >= 1 && !window.boomvale.storing", 10)
         link = browser.driver.find_element("id", "end-recording")
         self.assertTrue(link.is_displayed(), "no recording is offered at the end")
-        self.assertRegex(link.get_attribute("download"), r"^boomvale-\d{8}-\d{6}\.bvr$")
+        self.assertRegex(link.get_attribute("download"), KEPT_NAME)
         self.assertTrue(link.get_attribute("href").startswith("blob:"))
         whole = bytes(browser.js("return Array.from(window.boomvale.recordingBytes(false));"))
         code, out, err, folder = replay_natively(whole)
@@ -503,6 +530,193 @@ class PageTest(unittest.TestCase):
                 with open(path, "rb") as f:
                     replayed = f.read()
             self.assertEqual(replayed, self.read_file(browser, name), f"{name} of the replay")
+        self.expect_clean_console(browser)
+
+    def kept_games(self, browser):
+        games = browser.js_async(KEPT_GAMES)
+        self.assertIsInstance(games, list, games)
+        return games
+
+    def wait_kept(self, browser):
+        """Waits until the page has opened the kept recordings and begun
+        its game's; the game's name."""
+        browser.wait_for("window.boomvale.keeper && window.boomvale.keeper.game", 20,
+                         "the game's recording was not begun")
+        return browser.js("return window.boomvale.keeper.name;")
+
+    def download(self, browser, selector):
+        """Clicks the page's download link `selector`: its file's name and
+        bytes."""
+        browser.driver.find_element("css selector", selector).click()
+        browser.wait_for(f"document.querySelector(\"{selector}\").href.startsWith('blob:')", 10,
+                         "the link has no file")
+        data = browser.js_async("const done = arguments[arguments.length - 1];"
+                                "fetch(document.querySelector(arguments[0]).href).then((r) => r.arrayBuffer())"
+                                ".then((b) => done(Array.from(new Uint8Array(b))));", selector)
+        return browser.js("return document.querySelector(arguments[0]).download;", selector), bytes(data)
+
+    def test_every_game_is_kept_and_the_list_gives_it_to_replay_natively(self):
+        """A game played in the plain page is kept: after a reload it is in
+        the Recordings list under its start's date and time, and the file
+        the list gives replays natively to the game's end and files."""
+        browser = self.browser()
+        self.load(browser)
+        name = self.wait_kept(browser)
+        self.assertRegex("boomvale-" + name, KEPT_NAME)
+        self.expect_picture(browser, "setup", "the setup screen")
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        self.quit_game(browser)
+        browser.wait_for("window.boomvale.exitCode === 0", 20, "the program did not end")
+        browser.wait_for("window.boomvale.keeper.stores > 0 && !window.boomvale.keeper.storing", 10)
+        whole = bytes(browser.js("return Array.from(window.boomvale.recordingBytes(false));"))
+        link = browser.driver.find_element("id", "end-recording")
+        self.assertEqual(link.get_attribute("download"), "boomvale-" + name)
+
+        self.load(browser)
+        current = self.wait_kept(browser)
+        self.assertNotEqual(current, name)
+        browser.driver.find_element("css selector", "#recordings summary").click()
+        item = f"#recordings-list li[data-name='{name}']"
+        browser.wait_for(f"document.querySelector(\"{item}\")", 10, "the game is not in the list")
+        names = browser.js("return Array.from(document.querySelectorAll('#recordings-list li'), (li) => li.dataset.name);")
+        self.assertEqual(names[:2], [current, name], "not newest first")
+        self.assertIn("this game", browser.js(f"return document.querySelector(\"#recordings-list li[data-name='{current}']\").textContent;"))
+        shown = browser.js(f"return document.querySelector(\"{item}\").textContent;")
+        self.assertIn(name[:10] + " " + name[11:19].replace("-", ":"), shown)
+        self.shoot(browser, "recordings")
+        file_name, kept = self.download(browser, item + " a")
+        self.assertEqual(file_name, "boomvale-" + name)
+        self.assertEqual(kept, whole, "the kept recording is not the game's")
+        code, out, err, folder = replay_natively(kept)
+        self.assertEqual(code, 0, err)
+        self.assertIn("Not your game ?", out)
+        # The game being played is offered so far, and cannot be removed.
+        self.assertEqual(browser.js(f"return document.querySelectorAll(\"#recordings-list li[data-name='{current}'] button\").length;"), 0)
+        _, so_far = self.download(browser, f"#recordings-list li[data-name='{current}'] a")
+        self.assertTrue(so_far.startswith(b"BOOMVALE recording 1\n"))
+        # A kept game is removed by its button.
+        browser.driver.find_element("css selector", item + " button").click()
+        browser.wait_for(f"!document.querySelector(\"{item}\")", 10, "the game was not removed")
+        self.assertNotIn(name, [g[0] for g in self.kept_games(browser)])
+        self.expect_clean_console(browser)
+
+    def test_a_tab_gone_mid_game_keeps_its_recording_up_to_two_seconds_before(self):
+        """A demonstration (the program never waits for input: only the
+        recorder's flushes every 2 s) in a tab that goes without a word (its
+        pagehide and visibilitychange never reach the page, as in a crash):
+        what is kept holds all that the program wrote up to half a second
+        before (time for the browser to commit), and that is at most 2.5 s
+        before the end; it replays natively up to its cut."""
+        browser = self.browser()
+        self.load(browser, "?D")
+        name = self.wait_kept(browser)
+        time.sleep(7)
+        told = browser.js(
+            "for (const [target, kind] of [[window, 'pagehide'], [document, 'visibilitychange']])"
+            "  target.addEventListener(kind, (e) => e.stopImmediatePropagation(), true);"
+            "const now = performance.now(); const told = window.boomvale.keeper.told;"
+            "return [now, told.filter(([ms]) => ms <= now - 500)];")
+        browser.driver.refresh()
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        now, before = told
+        self.assertTrue(before, "the program wrote nothing")
+        last_ms, last_length = before[-1]
+        self.assertLessEqual(now - last_ms, 2500, "the program wrote nothing for more than 2 s")
+        kept = {game[0]: game for game in self.kept_games(browser)}
+        self.assertIn(name, kept)
+        self.assertGreaterEqual(kept[name][2], last_length, "what the program wrote was not all kept")
+        data = bytes(browser.js_async(
+            "const done = arguments[arguments.length - 1];"
+            "import('./recordings.js').then(async (r) => { const kept = await r.openRecordings();"
+            " const b = await kept.read(arguments[0]); kept.db.close(); done(Array.from(b)); });", name))
+        code, _, err, folder = replay_natively(data)
+        self.assertEqual(code, 3, err)
+        self.assertIn("cut short", err)
+        with open(os.path.join(folder, "present.log"), encoding="ascii") as f:
+            self.assertGreater(len(f.read().splitlines()), 100, "the replay showed too little")
+        print(f"\nA tab gone unannounced kept {kept[name][2]} bytes; the program had written "
+              f"{told[1][-1][1] if told[1] else 0} by {(now - last_ms) / 1000:.2f} s before it went",
+              file=sys.stderr)
+        # A tab reloaded as usual (its pagehide reaches the page) keeps also
+        # what the program had gathered since it last wrote to the file.
+        self.load(browser, "?D")
+        name = self.wait_kept(browser)
+        time.sleep(5)
+        written = browser.js("return window.boomvale.recordingBytes(false).length;")
+        browser.driver.refresh()
+        browser.wait_for("window.boomvale && window.boomvale.frames > 0", 30)
+        kept = {game[0]: game for game in self.kept_games(browser)}
+        self.assertGreater(kept[name][2], written, "the tab's last part was not kept")
+
+    def test_the_oldest_kept_recordings_go_but_never_a_game_being_played(self):
+        browser = self.browser()
+        self.load(browser, "?norecord")
+        # 25 games of 1 KB, the oldest first.
+        old = [[f"2020-01-01_10-{minute:02d}-00.bvr", 1024] for minute in range(25)]
+        self.assertTrue(browser.js_async(SEED_RECORDINGS, old))
+        self.load(browser)
+        current = self.wait_kept(browser)
+        browser.wait_for("window.boomvale.keeper.stores > 0 && !window.boomvale.keeper.storing", 10)
+        games = self.kept_games(browser)
+        self.assertEqual([g[0] for g in games], [current] + [n for n, _ in reversed(old)][:19])
+        self.assertTrue(all(g[2] == g[1] for g in games), "a game's bytes are not its size")
+        # 20 MB in all: three games of 8 MB (newer than this tab's game, so
+        # that it would go first were it not being played) leave room for two.
+        big = [[f"2099-01-01_10-0{i}-00.bvr", 8 << 20] for i in range(3)]
+        self.assertTrue(browser.js_async(SEED_RECORDINGS, big))
+        # A second tab of the same browser begins its game.
+        first = browser.driver.current_window_handle
+        browser.driver.switch_to.new_window("tab")
+        self.load(browser)
+        other_name = self.wait_kept(browser)
+        browser.wait_for("window.boomvale.keeper.stores > 0 && !window.boomvale.keeper.storing", 10)
+        games = self.kept_games(browser)
+        names = [g[0] for g in games]
+        self.assertIn(current, names, "the first tab's game was removed")
+        self.assertIn(other_name, names)
+        self.assertEqual([n for n in names if n.startswith("2099")], [big[2][0], big[1][0]])
+        self.assertLessEqual(sum(g[1] for g in games), 20 << 20)
+        self.assertEqual(next(g for g in games if g[0] == current)[3], True, "the first tab's game is not live")
+        # The first tab's game goes on being kept.
+        browser.driver.switch_to.window(first)
+        stored = browser.js("return window.boomvale.keeper.storedBytes;")
+        browser.keys(Keys.ARROW_DOWN)
+        browser.wait_for(f"window.boomvale.keeper.storedBytes > {stored}", 10, "the first tab stored no more")
+        self.assertIn(current, [g[0] for g in self.kept_games(browser)])
+        self.expect_clean_console(browser)
+
+    def test_norecord_records_nothing(self):
+        browser = self.browser()
+        self.load(browser, "?norecord")
+        self.expect_picture(browser, "setup", "the setup screen")
+        self.assertEqual(browser.js("return window.boomvale.module.ENV.BOOMVALE_RECORD;"), None)
+        self.assertIsNone(browser.js("return window.boomvale.recordingBytes(true);"))
+        self.assertIsNone(browser.js("return window.boomvale.keeper;"))
+        self.assertFalse(browser.driver.find_element("id", "save-recording").is_displayed())
+        browser.driver.find_element("css selector", "#recordings summary").click()
+        browser.wait_for("window.boomvale.recordingsShown > 0", 10)
+        self.assertIn("not recorded", browser.driver.find_element("id", "recordings-note").text)
+        self.assertEqual(self.kept_games(browser), [])
+        self.quit_game(browser)
+        browser.wait_for("window.boomvale.exitCode === 0", 20, "the program did not end")
+        self.assertFalse(browser.driver.find_element("id", "end-recording").is_displayed())
+        self.assertEqual(self.kept_games(browser), [])
+        self.expect_clean_console(browser)
+
+    def test_without_indexeddb_the_game_plays_and_the_page_says_so(self):
+        browser = self.browser()
+        browser.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Object.defineProperty(window, 'indexedDB', {value: undefined});"})
+        self.load(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        browser.wait_for("window.boomvale.keeper.problem", 10, "no problem was told")
+        note = browser.driver.find_element("id", "recordings-note").get_attribute("textContent")
+        self.assertIn("cannot be kept", note)
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        so_far = bytes(browser.js("return Array.from(window.boomvale.recordingBytes(true));"))
+        self.assertTrue(so_far.startswith(b"BOOMVALE recording 1\n"))
         self.expect_clean_console(browser)
 
     def test_alt_enter_and_the_button_switch_to_full_screen(self):

@@ -33,6 +33,8 @@ constexpr int64_t FrameWaitUs = 16667;
 class RecordingBackend;
 // The recorder that runs, for FlushRecording.
 RecordingBackend* running = nullptr;
+// Told after each write to the file (SetRecordingWrittenHook).
+void (*writtenHook)() = nullptr;
 
 class RecordingBackend final : public Backend, public DeviceTap {
 public:
@@ -66,6 +68,7 @@ public:
         writer_.Add(Entry{EntryEnd});
         std::string error;
         if (!writer_.Finish(error)) ReportFailure(error);
+        if (writtenHook) writtenHook();
         // The inner backend may end the program from its destructor (a
         // speaker log that failed): the recording is complete by then.
         inner_.reset();
@@ -204,6 +207,7 @@ private:
     void FlushNow() {
         writer_.Flush();
         flushedAtUs_ = inner_->LogClockUs();
+        if (writtenHook) writtenHook();
     }
 
     // Flushes when the interval since the last flush ends within the next
@@ -298,6 +302,8 @@ bool RecordInto(std::unique_ptr<Backend>& backend, const std::string& path, bool
 void FlushRecording() {
     if (running) running->Flush();
 }
+
+void SetRecordingWrittenHook(void (*written)()) { writtenHook = written; }
 
 std::unique_ptr<Backend> MakeRecordingBackend(std::unique_ptr<Backend> inner,
                                               const std::string& path, std::string& error,

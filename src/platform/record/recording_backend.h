@@ -39,4 +39,11 @@ bool RecordFromEnvironment(std::unique_ptr<Backend>& backend, std::string& error
 // nothing when no game is being recorded.
 void FlushRecording();
 
+// Calls `written` whenever the running recorder has written to its file
+// (each flush: at every WaitForInput, at least every 2 s of the backend's
+// clock while anything was recorded, when FlushRecording asks, and at the
+// recording's end), so that a page that keeps the file elsewhere (the
+// browser's storage) copies what it holds then. Null: nobody is told.
+void SetRecordingWrittenHook(void (*written)());
+
 }  // namespace platform

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page calls of the browser build. The page hands its parts to the
 // module as Module.boomvale = {screen, speaker, wake, showGraphics, setIcon,
-// ended}
+// ended, recordingWritten}
 // (see web/boomvale-page.js); a part it lacks is skipped.
 #include "platform/web/web_page.h"
 
@@ -57,6 +57,9 @@ EM_JS(void, boomvale_page_set_icon, (const uint8_t* rgba, int width, int height)
         Module.boomvale.setIcon(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
     }
 });
+EM_JS(void, boomvale_page_recording_written, (), {
+    if (Module.boomvale.recordingWritten) Module.boomvale.recordingWritten();
+});
 EM_JS(void, boomvale_page_ended, (int code), {
     if (Module.boomvale.ended) Module.boomvale.ended(code);
 });
@@ -71,6 +74,7 @@ void PagePutRows(const uint8_t* rgba, int firstRow, int rows) { boomvale_page_pu
 void PageSpeaker(unsigned hz, double atMs) { boomvale_page_speaker(hz, atMs); }
 void PageShowGraphics(bool graphics) { boomvale_page_show_graphics(graphics ? 1 : 0); }
 void PageSetIcon(const uint8_t* rgba, int width, int height) { boomvale_page_set_icon(rgba, width, height); }
+void PageRecordingWritten() { boomvale_page_recording_written(); }
 void PageEnded(int code) { boomvale_page_ended(code); }
 
 }  // namespace platform::web

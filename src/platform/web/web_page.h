@@ -24,6 +24,10 @@ void PageShowGraphics(bool graphics);
 // The page's icon, `width` x `height` RGBA pixels.
 void PageSetIcon(const uint8_t* rgba, int width, int height);
 
+// The recorder has written to its file (platform::SetRecordingWrittenHook):
+// the page keeps what the file holds now (web/recordings.js).
+void PageRecordingWritten();
+
 // The program has ended with `code`: the page shows its text screen and
 // the button to play again.
 void PageEnded(int code);
