@@ -362,25 +362,30 @@ class KeptGame {
       return Promise.resolve(false);
     }
     const offset = this.issued;
-    const bytes = grown ? readFrom(offset, length) : null;
-    const end = grown ? offset + bytes.length : this.record.bytes;
-    this.record = { ...this.record, bytes: end, ended: this.record.ended || ended, touched: Date.now() };
+    let end = this.record.bytes;
+    let over = false;   // the kept games are past a bound
     let transaction;
     try {
+      const bytes = grown ? readFrom(offset, length) : null;
+      if (grown) end = offset + bytes.length;
+      const record = { ...this.record, bytes: end, ended: this.record.ended || ended, touched: Date.now() };
       transaction = this.kept.db.transaction([Games, Chunks], 'readwrite');
+      if (grown) transaction.objectStore(Chunks).put(bytes, [this.name, offset]);
+      const games = transaction.objectStore(Games);
+      games.put(record);
+      games.getAll().onsuccess = (event) => {
+        const list = event.target.result;
+        over = list.length > MostRecordings || list.reduce((sum, game) => sum + (game.bytes || 0), 0) > MostBytes;
+      };
+      if (transaction.commit) transaction.commit();
+      this.record = record;
+      this.issued = end;
     } catch (error) {
+      // Refused at once (a storage that is full or gone).
+      if (transaction) try { transaction.abort(); } catch (ignored) { /* done already */ }
+      this.failedAtMs = Date.now();
       return Promise.reject(error);
     }
-    if (grown) this.issued = end;
-    if (grown) transaction.objectStore(Chunks).put(bytes, [this.name, offset]);
-    const games = transaction.objectStore(Games);
-    games.put(this.record);
-    let over = false;   // the kept games are past a bound
-    games.getAll().onsuccess = (event) => {
-      const list = event.target.result;
-      over = list.length > MostRecordings || list.reduce((sum, game) => sum + (game.bytes || 0), 0) > MostBytes;
-    };
-    if (transaction.commit) transaction.commit();
     return finished(transaction).then(() => {
       if (offset <= this.storedBytes) this.storedBytes = Math.max(this.storedBytes, end);
       this.stores += 1;
@@ -434,29 +439,48 @@ export function keepRecording({ date, length, readFrom, onChange = () => {} }) {
     storedBytes: 0,
     hasEnded: false,
     told: [],
+    // Called from within the program: it never throws.
     written() {
-      const now = length();
-      keeper.told.push([performance.now(), now]);
-      if (keeper.told.length > 200) keeper.told.splice(0, 100);
-      const game = keeper.game;
-      if (!game || !hasGrown(now, game.issued)) return;
-      track(game.store(now, readFrom));
+      try {
+        const now = length();
+        keeper.told.push([performance.now(), now]);
+        if (keeper.told.length > 200) keeper.told.splice(0, 100);
+        const game = keeper.game;
+        if (!game || !hasGrown(now, game.issued)) return;
+        track(() => game.store(now, readFrom));
+      } catch (error) {
+        failed(error);
+      }
     },
     ended() {
       keeper.hasEnded = true;
-      if (keeper.game) track(keeper.game.end(length(), readFrom));
+      if (keeper.game) track(() => keeper.game.end(length(), readFrom));
     },
   };
-  function track(storing) {
+  let storeFailed = false;
+  function failed(error) {
+    if (keeper.problem) return;
+    storeFailed = true;
+    keeper.problem = `BoomVale: this game's recording could not be stored (${describe(error)}); `
+      + 'save it from the page before leaving';
+    console.warn(keeper.problem);
+  }
+  function track(store) {
+    let storing;
+    try {
+      storing = store();
+    } catch (error) {
+      storing = Promise.reject(error);
+    }
     keeper.storing += 1;
     storing.then((stored) => {
-      if (stored) keeper.stores += 1;
-    }, (error) => {
-      if (keeper.problem) return;
-      keeper.problem = `BoomVale: this game's recording could not be stored (${describe(error)}); `
-        + 'save it from the page before leaving';
-      console.warn(keeper.problem);
-    }).finally(() => {
+      if (!stored) return;
+      keeper.stores += 1;
+      if (storeFailed) {  // the storage has room again
+        storeFailed = false;
+        keeper.problem = null;
+      }
+    }, failed).finally(() => {
       keeper.storing -= 1;
       keeper.storedBytes = keeper.game.storedBytes;
       onChange();

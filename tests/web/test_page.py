@@ -6,7 +6,11 @@ pressed a key or clicked, the settings and the lucky shots survive a reload
 (also with two tabs open, and a lucky shot a reload before the end), the
 program's end shows the text screen with buttons for the plain game and to
 play again, a game recorded in the page (?record) replays natively to the
-page's pictures and files, the picture lies inside the viewport of phones
+page's pictures and files, every game is kept in the browser's storage and
+listed for download (a tab gone mid-game keeps all but its last 2 seconds,
+the oldest games go beyond 20 games or 20 MB but never one being played in
+a tab, ?norecord records nothing, a browser without storage or with a full
+one plays on and says so), the picture lies inside the viewport of phones
 and desktop windows, a phone's player names the players and plays a battle
 by touch, held buttons are let go when the page loses the player, and
 nothing fails in the page's console.
@@ -715,6 +719,27 @@ class PageTest(unittest.TestCase):
         self.assertIn("cannot be kept", note)
         browser.click_screen(200, 110)
         self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        so_far = bytes(browser.js("return Array.from(window.boomvale.recordingBytes(true));"))
+        self.assertTrue(so_far.startswith(b"BOOMVALE recording 1\n"))
+        self.expect_clean_console(browser)
+
+    def test_a_full_storage_leaves_the_game_playing_and_says_so(self):
+        browser = self.browser()
+        self.load(browser)
+        self.wait_kept(browser)
+        self.expect_picture(browser, "setup", "the setup screen")
+        # The storage refuses every recording's bytes from now on.
+        browser.js("const put = IDBObjectStore.prototype.put;"
+                   "IDBObjectStore.prototype.put = function(...args) {"
+                   "  if (this.name === 'chunks') throw new DOMException('The storage is full', 'QuotaExceededError');"
+                   "  return put.apply(this, args); };")
+        browser.click_screen(200, 110)
+        self.expect_picture(browser, "setup-clicked", "the setup screen after the click")
+        browser.wait_for("window.boomvale.keeper.problem", 10, "the full storage was not told")
+        self.assertIn("QuotaExceededError", browser.driver.find_element("id", "recordings-note").get_attribute("textContent"))
+        browser.keys(Keys.END, Keys.ENTER)
+        self.expect_picture(browser, "names", "the names page")
+        self.assertIsNone(browser.js("return window.boomvale.exitCode;"))
         so_far = bytes(browser.js("return Array.from(window.boomvale.recordingBytes(true));"))
         self.assertTrue(so_far.startswith(b"BOOMVALE recording 1\n"))
         self.expect_clean_console(browser)
