@@ -94,9 +94,10 @@ const page = {
 window.boomvale = page;
 
 // The buttons as the program was last told (left, right), and the key
-// presses it was sent (for tests).
+// presses it was sent (for tests); all the input it was sent.
 page.buttons = [false, false];
 page.keysSent = 0;
+page.inputsSent = 0;
 
 // The tones the program asked for, in order (for tests).
 page.tones = [];
@@ -144,17 +145,20 @@ const input = attachInput(screen, {
   onKey(code, key, modifiers, down) {
     if (!down || !module || page.exitCode !== null) return;
     page.keysSent += 1;
+    page.inputsSent += 1;
     module.ccall('boomvale_key', null, ['string', 'string', 'number'], [code, key, modifiers]);
     wake();
   },
   onPointer(x, y) {
     if (!module || page.exitCode !== null) return;
+    page.inputsSent += 1;
     module._boomvale_pointer(x, y);
     wake();
   },
   onButton(bit, down) {
     if (!module || page.exitCode !== null) return;
     page.buttons[bit] = down;
+    page.inputsSent += 1;
     module._boomvale_button(bit, down ? 1 : 0);
     wake();
   },
@@ -235,7 +239,8 @@ let storage = null;
 function storeAll() {
   if (storage) storage.flush();
   if (!keeper) return;
-  if (module && page.exitCode === null) module._boomvale_flush_recording(); else keeper.written();
+  if (module && page.exitCode === null) module._boomvale_flush_recording();
+  keeper.written(true);
 }
 window.addEventListener('pagehide', storeAll);
 document.addEventListener('visibilitychange', () => { if (document.hidden) storeAll(); });
@@ -270,6 +275,7 @@ function offerRecording(link, soFar) {
   if (!bytes) return false;
   offerBytes(link, bytes, gameName());
   link.textContent = `Save the recording (${sizeText(bytes.length)})`;
+  if (keeper && keeper.game) link.title = 'Also kept in this browser with the last games (Recordings)';
   link.hidden = false;
   return true;
 }
@@ -340,10 +346,11 @@ async function showRecordings() {
         offerBytes(link, data, game.name);
         link.dataset.ready = '1';
         link.click();
-      });
+      }).catch((error) => console.warn('BoomVale: the recording cannot be read', error));
     });
     const size = document.createElement('span');
-    size.textContent = current ? `this game, ${sizeText(game.bytes)} so far` : sizeText(game.bytes);
+    size.textContent = !current ? sizeText(game.bytes)
+      : `this game, ${sizeText(game.bytes)}${page.exitCode === null ? ' so far' : ''}`;
     item.append(link, ' ', size);
     if (!game.live) {
       const remove = document.createElement('button');
@@ -393,10 +400,13 @@ const settings = {
         date: startedAt,
         length: recordingLength,
         readFrom: recordingPart,
+        // What the player saw, heard and did.
+        activity: () => page.frames + page.tones.length + page.inputsSent,
         onChange: () => {
           page.keeper = keeper;
           showRecordingsNote();
-          if (keeper.game && !keeperShown) {
+          // The list shows the game once it is kept, and its size at the end.
+          if ((keeper.game && !keeperShown) || keeper.hasEnded) {
             keeperShown = true;
             showRecordings();
           }

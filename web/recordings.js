@@ -36,6 +36,17 @@
 //                                    lock names), or without locks those not
 //                                    ended and stored in the last 10 minutes
 //   hasGrown(length, storedLength)   whether the file holds more than stored
+//   storeDue({length, issued, activity, activityAtStore, nowMs, storedAtMs,
+//             force})                whether the keeper stores now: when the
+//                                    file grew, and something happened that
+//                                    the player saw, heard or did since the
+//                                    last store (`activity`, a count of the
+//                                    page's frames, tones and input, moved),
+//                                    or QuietStoreEveryMs passed since it, or
+//                                    `force` (the tab is hidden or left, the
+//                                    end). A game that waits for a key writes
+//                                    its waits once a second: that alone is
+//                                    stored twice a minute, not every second
 //   joinChunks(offsets, chunks)      the bytes from offset 0 on, as far as
 //                                    the chunks follow each other
 //   downloadName(name), shownDate(name), sizeText(bytes)  for the page
@@ -71,11 +82,13 @@
 //                                    length stored for sure
 //
 // The page's part:
-//   const keeper = keepRecording({ date, length, readFrom, onChange })
+//   const keeper = keepRecording({ date, length, readFrom, activity, onChange })
 //     keeps the game started at `date` (its file read through length() and
-//     readFrom(offset, end)) as soon as the database is open;
-//   keeper.written()   the program wrote to the file (or the tab is hidden
-//                      or left): stores what it gained, if anything
+//     readFrom(offset, end); activity() counts what the player saw, heard
+//     and did) as soon as the database is open;
+//   keeper.written(force)  the program wrote to the file: stores what it
+//                      gained when due (storeDue); `force` when the tab is
+//                      hidden or left
 //   keeper.ended()     the game has ended: the last store
 //   keeper.name        the game's name; keeper.kept the database (null
 //                      until open, and when the browser keeps nothing);
@@ -93,6 +106,9 @@ export const LockPrefix = 'boomvale-recording ';
 // Without locks, a game not ended and stored this recently is taken as
 // being played (an idle game stores about once a second).
 export const LiveWithoutLocksMs = 10 * 60 * 1000;
+// What was written while nothing happened (a game waiting for a key) is
+// stored this often.
+export const QuietStoreEveryMs = 30 * 1000;
 // The chunks of a game are joined into one after this many stores.
 export const JoinEvery = 128;
 // After a failed store (a full storage), the next is tried no sooner.
@@ -170,6 +186,11 @@ export function liveNames(games, heldLocks, nowMs) {
 
 export function hasGrown(length, storedLength) {
   return length > storedLength;
+}
+
+export function storeDue({ length, issued, activity, activityAtStore, nowMs, storedAtMs, force = false }) {
+  if (!hasGrown(length, issued)) return false;
+  return force || activity !== activityAtStore || storedAtMs === null || nowMs - storedAtMs >= QuietStoreEveryMs;
 }
 
 export function joinChunks(offsets, chunks) {
@@ -428,7 +449,7 @@ function describe(error) {
   return error && error.name ? `${error.name}${error.message ? `: ${error.message}` : ''}` : String(error);
 }
 
-export function keepRecording({ date, length, readFrom, onChange = () => {} }) {
+export function keepRecording({ date, length, readFrom, activity = () => 0, onChange = () => {} }) {
   const keeper = {
     name: recordingName(date),
     kept: null,
@@ -440,13 +461,19 @@ export function keepRecording({ date, length, readFrom, onChange = () => {} }) {
     hasEnded: false,
     told: [],
     // Called from within the program: it never throws.
-    written() {
+    written(force = false) {
       try {
         const now = length();
-        keeper.told.push([performance.now(), now]);
+        const nowMs = performance.now();
+        keeper.told.push([nowMs, now]);
         if (keeper.told.length > 200) keeper.told.splice(0, 100);
         const game = keeper.game;
-        if (!game || !hasGrown(now, game.issued)) return;
+        if (!game) return;
+        const happened = activity();
+        if (!storeDue({ length: now, issued: game.issued, activity: happened, activityAtStore, nowMs,
+          storedAtMs, force })) return;
+        activityAtStore = happened;
+        storedAtMs = nowMs;
         track(() => game.store(now, readFrom));
       } catch (error) {
         failed(error);
@@ -457,6 +484,8 @@ export function keepRecording({ date, length, readFrom, onChange = () => {} }) {
       if (keeper.game) track(() => keeper.game.end(length(), readFrom));
     },
   };
+  let activityAtStore = null;
+  let storedAtMs = null;
   let storeFailed = false;
   function failed(error) {
     if (keeper.problem) return;

@@ -344,14 +344,19 @@ class PageTest(unittest.TestCase):
         browser = self.browser()
         self.load(browser)
         self.expect_picture(browser, "setup", "the setup screen")
+        self.wait_kept(browser)
         time.sleep(0.5)
-        before = browser.js("return [window.boomvale.frames, window.boomvale.waits];")
+        state = "return [window.boomvale.frames, window.boomvale.waits, window.boomvale.keeper.stores];"
+        before = browser.js(state)
         time.sleep(3)
-        after = browser.js("return [window.boomvale.frames, window.boomvale.waits];")
+        after = browser.js(state)
         self.assertEqual(after[0], before[0], "frames sent while nothing changed")
         # The program wakes a few times a second to look around; a loop that
         # polled without waiting would wake hundreds of times.
         self.assertLess(after[1] - before[1], 30, "the waiting program wakes too often")
+        # Its waits are recorded, but stored only now and then (the last
+        # picture's may still come).
+        self.assertLessEqual(after[2] - before[2], 1, "the waiting game's recording is stored too often")
         self.expect_clean_console(browser)
 
     def test_the_end_shows_the_farewell_and_a_button_to_play_again(self):

@@ -7,7 +7,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   recordingName, newestFirst, choosePrune, liveNames, hasGrown, joinChunks, downloadName, shownDate,
-  sizeText, MostRecordings, MostBytes, LockPrefix, LiveWithoutLocksMs, recordingOf, isPageWord,
+  sizeText, MostRecordings, MostBytes, LockPrefix, LiveWithoutLocksMs, recordingOf, isPageWord, storeDue,
+  QuietStoreEveryMs,
 } from '../../../web/recordings.js';
 
 const MB = 1024 * 1024;
@@ -83,6 +84,22 @@ test('a store is due only when the file grew', () => {
   assert.equal(hasGrown(101, 100), true);
   assert.equal(hasGrown(1, 0), true);
   assert.equal(hasGrown(0, 0), false);
+});
+
+test('a store is due when the file grew and the player saw, heard or did something, or now and then', () => {
+  const at = { length: 500, issued: 400, activity: 7, activityAtStore: 7, nowMs: 10000, storedAtMs: 9000 };
+  // The file grew by a game's waits alone, a second after the last store.
+  assert.equal(storeDue(at), false);
+  assert.equal(storeDue({ ...at, length: 400 }), false);
+  // A frame, a tone or a key since the last store.
+  assert.equal(storeDue({ ...at, activity: 8 }), true);
+  assert.equal(storeDue({ ...at, activity: 8, length: 400 }), false, 'nothing new in the file');
+  // The quiet game's waits, now and then; the first store; the tab going.
+  assert.equal(storeDue({ ...at, nowMs: 9000 + QuietStoreEveryMs }), true);
+  assert.equal(storeDue({ ...at, nowMs: 8999 + QuietStoreEveryMs }), false);
+  assert.equal(storeDue({ ...at, storedAtMs: null, activityAtStore: null }), true);
+  assert.equal(storeDue({ ...at, force: true }), true);
+  assert.equal(storeDue({ ...at, force: true, length: 400 }), false);
 });
 
 test('the stored parts read back as the file, up to the first gap', () => {
