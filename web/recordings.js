@@ -355,7 +355,9 @@ class Recordings {
       // Held until the tab goes: no other tab prunes this game meanwhile.
       navigator.locks.request(LockPrefix + record.name, () => new Promise(() => {})).catch(() => {});
     }
-    await this.prune(new Set([record.name]));
+    await this.prune(new Set([record.name])).catch((error) => {
+      console.warn('BoomVale: the oldest recordings could not be removed', error);
+    });
     return game;
   }
 }
@@ -412,7 +414,7 @@ class KeptGame {
       this.stores += 1;
       this.failedAtMs = null;
       if (over) this.kept.prune(new Set([this.name])).catch(() => {});
-      if (this.stores % JoinEvery === 0 || this.record.ended) return this.join().then(() => true);
+      if (this.stores % JoinEvery === 0 || this.record.ended) return this.join().then(() => true, () => true);
       return true;
     }, (error) => {
       this.issued = Math.min(this.issued, offset);
