@@ -43,10 +43,10 @@ target_link_options(boomvale_web PRIVATE
   -sASYNCIFY=1 -sASYNCIFY_IMPORTS=[boomvale_page_wait]
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=[FS,ENV,ccall,addRunDependency,removeRunDependency]
-  -sEXPORTED_FUNCTIONS=[_main,_boomvale_key,_boomvale_pointer,_boomvale_button,_boomvale_flush_recording])
+  -sEXPORTED_FUNCTIONS=[_main,_boomvale_key,_boomvale_pointer,_boomvale_button,_boomvale_cursor_x,_boomvale_cursor_y,_boomvale_flush_recording])
 # The page's own files beside the program.
 set(PAGE_FILES index.html boomvale.css icon.svg boomvale-page.js screen-canvas.js speaker.js
-  input.js touch-controls.js terminal.js storage.js recordings.js)
+  input.js touch-controls.js gamepad.js terminal.js storage.js recordings.js)
 list(TRANSFORM PAGE_FILES PREPEND ${PROJECT_SOURCE_DIR}/web/)
 add_custom_target(boomvale_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}

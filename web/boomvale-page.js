@@ -155,6 +155,9 @@ const input = attachInput(screen, {
     module._boomvale_pointer(x, y);
     wake();
   },
+  // Where the game's cursor is now (a pad's right stick moves it from there).
+  cursor: () => (module && page.exitCode === null
+    ? { x: module._boomvale_cursor_x(), y: module._boomvale_cursor_y() } : null),
   onButton(bit, down) {
     if (!module || page.exitCode !== null) return;
     page.buttons[bit] = down;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Keyboard, pointer and touch input of a BoomVale page, shared by every page
-// that lets a player play (the WebAssembly page, and pages that mirror a
-// game from afar and send the input back).
+// Keyboard, pointer, touch and game controller input of a BoomVale page,
+// shared by every page that lets a player play (the WebAssembly page, and
+// pages that mirror a game from afar and send the input back).
 //
 // API:
 //   const input = attachInput(screen, handlers)
@@ -12,6 +12,9 @@
 //                          modifier bits below, true on a press (repeats
 //                          included) and false on a release
 //       onPointer(x, y)    the pointer over pixel (x, y) of the 640 x 480 screen
+//                          (or a pad's right stick put the cursor there)
+//       cursor()           the game's cursor as the page knows it, {x, y},
+//                          or null: a pad's right stick moves it from there
 //       onButton(bit, down) bit 0 the left button, 1 the right
 //       onFullScreen()     Alt+Enter (not passed to onKey)
 //       onGesture()        a key press, a click or a tap of the player (starts
@@ -21,6 +24,7 @@
 //   input.detach()         removes the listeners (and the touch controls)
 //   input.releaseAll()     releases every key and button the page holds
 //   input.touch            the touch controls (touch-controls.js), or null
+//   input.pads             the game controllers (gamepad.js)
 //   Modifiers: Shift 1, Ctrl 2, Alt 4, AltGraph 8, NumLock 16, as the
 //   program's browser key table (platform/browser_keys.h) reads them.
 //   The keys the game uses (F1..F10, Tab, the arrows, Space, Backspace,
@@ -31,14 +35,16 @@
 //   Every key and button held is released (onKey(..., false),
 //   onButton(bit, false)) when the pointer is cancelled or its capture lost,
 //   when the window loses the focus and when the page is hidden: the game
-//   never keeps a button down that the player let go elsewhere.
+//   never keeps a button down that the player let go elsewhere (a pad's
+//   button held on counts again once pressed again).
 //
-// Each source of input (keyboard, pointer, touch controls) is a function
-// that adds its listeners and gives back a function removing them; all of
-// them press and release through one Presses object, which knows what is
-// held. A further source (a gamepad) is one more entry in `sources`.
+// Each source of input (keyboard, pointer, touch controls, game
+// controllers) is a function that adds its listeners and gives back a
+// function removing them; all of them press and release through one
+// Presses object, which knows what is held.
 
 import { createTouchControls } from './touch-controls.js';
+import { attachGamepads } from './gamepad.js';
 
 export const ModShift = 1;
 export const ModCtrl = 2;
@@ -239,7 +245,12 @@ export function attachInput(screen, handlers = {}) {
       if (event.pointerType === 'touch') touch.touchUsed();
     }]]));
   }
-  const releaseAll = () => presses.releaseAll();
+  const pads = attachGamepads(presses, { cursor: handlers.cursor, onPointer: handlers.onPointer, gesture });
+  sources.push(() => pads.detach());
+  const releaseAll = () => {
+    pads.releaseAll();
+    presses.releaseAll();
+  };
   sources.push(listen([
     [window, 'blur', releaseAll],
     [document, 'visibilitychange', () => { if (document.hidden) releaseAll(); }],
@@ -252,5 +263,6 @@ export function attachInput(screen, handlers = {}) {
     },
     releaseAll,
     touch,
+    pads,
   };
 }

@@ -22,7 +22,8 @@
 // key sent), rowsAfterKeyMs (the time from that key to the next message
 // with rows), page (this page's number), role ('player' or 'watcher'),
 // seat, awaited (the player the game waits for, 0: anybody), pages (the
-// list), closeCode and retries.
+// list), cursor (the game's cursor, {x, y}, where it was last shown),
+// closeCode and retries.
 
 import { createScreenCanvas, ScreenWidth, ScreenHeight } from './screen-canvas.js';
 import { createSpeaker } from './speaker.js';
@@ -70,7 +71,7 @@ let turnPlayers = [];      // the match's players as the host last named them
 const state = {
   connected: false, closed: false, messages: 0, bytes: 0, frames: 0,
   lastKeyAt: 0, rowsAfterKeyMs: null,
-  page: 0, role: null, seat: 0, awaited: 0, pages: [], closeCode: null, retries: 0,
+  page: 0, role: null, seat: 0, awaited: 0, pages: [], cursor: null, closeCode: null, retries: 0,
 };
 window.boomvaleRemote = state;
 
@@ -168,6 +169,7 @@ function applyMessage(bytes) {
       cursorX = view.getUint16(at, true);
       cursorY = view.getUint16(at + 2, true);
       cursorShown = bytes[at + 4] !== 0;
+      state.cursor = { x: cursorX, y: cursorY };
       at += 5;
       cursorRows();
     } else if (kind === RecordSpeaker) {
@@ -509,6 +511,9 @@ const input = attachInput(screen, {
     pendingMouse = { x, y };
     if (!mouseTimer) flushMouse();
   },
+  // A pad's right stick moves the cursor from where the host last showed
+  // it (the host does not tell where a hidden cursor goes).
+  cursor: () => (cursorShown ? state.cursor : null),
   onButton(bit, down) {
     // The button's place goes first, so the click lands where it was made.
     if (pendingMouse) {

@@ -24,6 +24,7 @@
 //   keysForEdit(before, after) the keys that turn the field's text `before`
 //                          into `after` (Backspaces, then characters)
 //   KeyRepeat              a held pad button's repeats, as a held key's
+//                          (also a game controller's, at its own pace)
 
 // The pad: each button presses a key while the finger is on it. Arrows and
 // weapons repeat when held, as a held key does.
@@ -69,11 +70,13 @@ export function keysForEdit(before, after) {
 }
 
 // Repeats `press` while held: once at start, then after RepeatDelayMs
-// every RepeatEveryMs until stop. `timers` is {setTimeout, clearTimeout}.
+// every RepeatEveryMs until stop (or at the pace {delayMs, everyMs} given).
+// `timers` is {setTimeout, clearTimeout}.
 export class KeyRepeat {
-  constructor(press, timers = globalThis) {
+  constructor(press, timers = globalThis, pace = { delayMs: RepeatDelayMs, everyMs: RepeatEveryMs }) {
     this.press = press;
     this.timers = timers;
+    this.pace = pace;
     this.timer = null;
   }
 
@@ -82,9 +85,9 @@ export class KeyRepeat {
     this.press();
     const again = () => {
       this.press();
-      this.timer = this.timers.setTimeout(again, RepeatEveryMs);
+      this.timer = this.timers.setTimeout(again, this.pace.everyMs);
     };
-    this.timer = this.timers.setTimeout(again, RepeatDelayMs);
+    this.timer = this.timers.setTimeout(again, this.pace.delayMs);
   }
 
   stop() {

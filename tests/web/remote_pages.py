@@ -15,7 +15,9 @@ pages say whose turn it is. A page served from another port or address of
 the machine cannot open the game's socket, with the token or without; an
 old link and a game the host ended get their own words on the page. A page
 whose connection is reset (by `ss -K`, from iproute2, as root) joins again
-by itself and keeps its tank.
+by itself and keeps its tank. A game controller on a page (its Gamepad API
+stubbed) moves the host's cursor with its right stick, turns the barrel
+with its d-pad and south button from the setup screen to a shot.
 
 Run by CTest (tests/web/remote_pages.py BOOMVALE_BINARY). Without Chromium,
 chromedriver, Selenium or PIL it skips, unless BOOMVALE_BROWSER_TESTS=required
@@ -42,6 +44,7 @@ SCREENSHOTS = os.environ.get("BOOMVALE_SCREENSHOTS", "")
 try:
     from selenium.webdriver.common.keys import Keys
     from harness import Browser, ServedFolder, console_errors, differing_pixels, read_png_rgba
+    from fake_gamepad import FakeGamepad, DOWN, LEFT, SOUTH, RIGHT_X
     import PIL  # noqa: F401  (read_png_rgba needs it)
     MISSING = "" if os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver") \
         else "chromium and chromium-driver"
@@ -195,13 +198,13 @@ class RemotePagesTest(unittest.TestCase):
             pages[0][1].screenshot(os.path.join(SCREENSHOTS, f"remote-{name}.png"))
         return expected
 
-    def start_host(self, script):
+    def start_host(self, script, options=("M",)):
         with open(os.path.join(self.folder, "script.txt"), "w", encoding="ascii") as f:
             f.write(script)
         env = {k: v for k, v in os.environ.items() if not k.startswith("BOOMVALE_")}
         env.update(BOOMVALE_DRIVER="headless", BOOMVALE_INPUT="script.txt",
                    BOOMVALE_SNAPSHOTS=self.folder)
-        self.host = subprocess.Popen([os.path.abspath(NATIVE), "M", "--host", "127.0.0.1:0"],
+        self.host = subprocess.Popen([os.path.abspath(NATIVE), *options, "--host", "127.0.0.1:0"],
                                      cwd=self.folder, env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, text=True)
         self.link = self.host.stdout.readline().strip()
@@ -284,6 +287,61 @@ class RemotePagesTest(unittest.TestCase):
         for browser in self.browsers:
             browser.wait_for("document.getElementById('status').textContent === 'The host has ended the game.'",
                              TIMEOUT)
+
+    def wait_still(self, page, seconds=1.0, timeout=TIMEOUT):
+        """Waits until the page's picture did not change for `seconds`; the
+        picture."""
+        deadline = time.monotonic() + timeout
+        last, since = page.canvas_rgba(), time.monotonic()
+        while time.monotonic() - since < seconds:
+            self.assertLess(time.monotonic(), deadline, "the picture never came to rest")
+            time.sleep(0.1)
+            now = page.canvas_rgba()
+            if now != last:
+                last, since = now, time.monotonic()
+        return last
+
+    def wait_change(self, page, before, what):
+        deadline = time.monotonic() + TIMEOUT
+        while page.canvas_rgba() == before:
+            self.assertLess(time.monotonic(), deadline, what)
+            time.sleep(0.05)
+
+    def test_a_pad_on_a_page_moves_the_cursor_and_plays_a_shot(self):
+        page = self.browsers[0]
+        pad = FakeGamepad(page)
+        # The setup screen waits for the pages; with the mouse (no M) the
+        # game shows its cursor there.
+        self.start_host("wait 1000\n", options=())
+        page.open(self.link)
+        page.wait_for("window.boomvaleRemote && window.boomvaleRemote.connected", TIMEOUT)
+        pad.connect()
+        self.wait_still(page)
+        # The right stick, tilted all the way for a third of a second,
+        # moves the host's cursor by about a third of the screen's width
+        # (toward the side with room), though the host answers late.
+        start = page.wait_for("window.boomvaleRemote.cursor", TIMEOUT)
+        way = 1 if start["x"] < 320 else -1
+        pad.axis(RIGHT_X, way)
+        time.sleep(0.33)
+        pad.axis(RIGHT_X, 0)
+        page.wait_for(f"Math.abs(window.boomvaleRemote.cursor.x - {start['x']}) > 120", TIMEOUT,
+                      "the stick did not move the host's cursor")
+        # The d-pad takes the highlight to the last item, south opens the
+        # names page and keeps both names (two humans, A and B).
+        for _ in range(9):
+            pad.press(DOWN)
+        for _ in range(5):
+            pad.press(SOUTH, after=0.4)
+        page.wait_for("window.boomvaleRemote.awaited > 0", 60, "the battle did not begin")
+        # The tanks land; the d-pad turns the barrel; south fires.
+        for button, what in ((LEFT, "the d-pad did nothing in the battle"), (SOUTH, "the pad's shot never started")):
+            still = self.wait_still(page, timeout=60)
+            pad.press(button)
+            self.wait_change(page, still, what)
+        self.assertEqual(console_errors(page.console()), [])
+        self.host.send_signal(signal.SIGTERM)
+        self.assertEqual(self.host.wait(timeout=60), 0, self.host.stderr.read())
 
     def test_pages_of_other_sites_cannot_join_and_old_links_say_so(self):
         self.start_host("wait 1000\n")
