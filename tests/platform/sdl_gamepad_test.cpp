@@ -17,6 +17,7 @@
 #include "platform/input_state.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "support/fixture.h"
+#include "support/pad_window.h"
 
 namespace {
 
@@ -40,16 +41,9 @@ protected:
         input::ResetInput();
     }
 
-    // Plugs in a virtual pad with every button and axis of a game
-    // controller; SDL gives such a pad its standard mapping.
+    // Plugs in a virtual pad and opens it, as the game would find it.
     void PlugIn() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "test pad";
-        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        device_ = testsupport::AttachVirtualPad("test pad");
         ASSERT_GE(device_, 0) << SDL_GetError();
         joystick_ = SDL_JoystickOpen(device_);
         ASSERT_NE(joystick_, nullptr) << SDL_GetError();
@@ -243,12 +237,7 @@ TEST_F(SdlGamepadTest, BoomvalePadMappingsAddsTheMappingsOfAFile) {
 
 TEST_F(SdlGamepadTest, AnyNumberOfPadsSteerTogether) {
     PlugIn();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int second = SDL_JoystickAttachVirtualEx(&desc);
+    int second = testsupport::AttachVirtualPad("second pad");
     ASSERT_GE(second, 0) << SDL_GetError();
     SDL_Joystick* other = SDL_JoystickOpen(second);
     ASSERT_NE(other, nullptr);

@@ -29,19 +29,21 @@ void VirtualPad::Tilt(SDL_GameControllerAxis axis, int value) {
     SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value));
 }
 
-namespace {
-
-// Plugs in a pad with every button and axis of a game controller (SDL gives
-// it the standard mapping); the joystick, or null.
-SDL_Joystick* PlugInVirtualPad() {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
+int AttachVirtualPad(const char* name) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "virtual pad";
-    int device = SDL_JoystickAttachVirtualEx(&desc);
+    desc.name = name;
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+namespace {
+
+SDL_Joystick* PlugInVirtualPad() {
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return nullptr;
+    int device = AttachVirtualPad();
     return device < 0 ? nullptr : SDL_JoystickOpen(device);
 }
 

@@ -13,6 +13,11 @@
 
 namespace testsupport {
 
+// Plugs in SDL's virtual pad with every button and axis of a game
+// controller (SDL gives it the standard mapping), named `name`; its device
+// index, or -1 (SDL_GetError says why). The joystick part must be started.
+int AttachVirtualPad(const char* name = "virtual pad");
+
 // The virtual pad, as the driving thread holds it.
 class VirtualPad {
 public:

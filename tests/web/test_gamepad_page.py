@@ -21,10 +21,10 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from harness import Browser, ServedFolder, console_errors, differing_pixels, read_png_rgba  # noqa: E402
+from harness import Browser, console_errors, differing_pixels, read_png_rgba  # noqa: E402
 from fake_gamepad import (FakeGamepad, SOUTH, RIGHT_STICK_CLICK, DOWN, LEFT,  # noqa: E402
                           RIGHT_X, RIGHT_Y)
-from test_page import SITE, PICTURE_TIMEOUT, TOP_BAR, FIELD, differs, run_native_script  # noqa: E402
+from test_page import ServedPageTest, PICTURE_TIMEOUT, TOP_BAR, FIELD, differs  # noqa: E402
 
 CURSOR = "[window.boomvale.module._boomvale_cursor_x(), window.boomvale.module._boomvale_cursor_y()]"
 
@@ -38,16 +38,7 @@ def tilt(distance):
     return size if distance > 0 else -size
 
 
-class GamepadPageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.expected = run_native_script("setup")
-        cls.server = ServedFolder(SITE).__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.__exit__(None, None, None)
-
+class GamepadPageTest(ServedPageTest):
     def setUp(self):
         self.browser = Browser()
         self.pad = FakeGamepad(self.browser)

@@ -164,7 +164,10 @@ KEPT_GAMES = (
 WINDOWS = [(390, 844, True), (844, 390, True), (1920, 1080, False), (1366, 768, False), (800, 600, False)]
 
 
-class PageTest(unittest.TestCase):
+class ServedPageTest(unittest.TestCase):
+    """The built site served on loopback for a class's tests, and the native
+    program's snapshots of the setup screen to compare the page with."""
+
     @classmethod
     def setUpClass(cls):
         cls.expected = run_native_script("setup")
@@ -173,6 +176,9 @@ class PageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.server.__exit__(None, None, None)
+
+
+class PageTest(ServedPageTest):
 
     def setUp(self):
         self.browsers = []
