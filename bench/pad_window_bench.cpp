@@ -47,17 +47,24 @@ void CpuSecondsOf(int pid, double& all, double& main) {
     main = CpuSecondsOfTask(folder + "/" + std::to_string(pid));
 }
 
-void BM_IdleWindowCpu(benchmark::State& state) {
+// The window's run for a benchmark in `folder` (no sound device, kept
+// recordings in the folder); false, the benchmark skipped, without a display.
+bool WindowOptions(benchmark::State& state, const std::string& folder, testsupport::PadWindowOptions& options) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display (DISPLAY)");
-        return;
+        return false;
     }
-    std::string folder = std::filesystem::temp_directory_path() / ("boomvale-idle-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    options.folder = folder;
+    options.environment = {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_STATE_HOME", folder}};
+    return true;
+}
+
+void BM_IdleWindowCpu(benchmark::State& state) {
+    std::string folder = std::filesystem::temp_directory_path() / ("boomvale-idle-" + std::to_string(getpid()));
+    testsupport::PadWindowOptions options;
+    if (!WindowOptions(state, folder, options)) return;
     for (auto _ : state) {
-        testsupport::PadWindowOptions options;
-        options.folder = folder;
-        options.environment = {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_STATE_HOME", folder}};
         options.plugIn = state.range(0) != 0;
         int pid = testsupport::StartGameWithPad(options);
         std::this_thread::sleep_for(std::chrono::duration<double>(SettleSeconds));
@@ -120,25 +127,19 @@ std::vector<double> PressToFrameMs(const std::vector<int64_t>& presses,
 // from "Go" to the item above and back) a few times, with the pad in use
 // (0.4 s apart) or each after a rest.
 void BM_PadPressToFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("needs a display (DISPLAY)");
-        return;
-    }
+    std::string folder = std::filesystem::temp_directory_path() / ("boomvale-press-" + std::to_string(getpid()));
+    testsupport::PadWindowOptions options;
+    if (!WindowOptions(state, folder, options)) return;
     bool rested = state.range(0) != 0;
     int count = rested ? 3 : 10;
     int gapMs = rested ? static_cast<int>(platform::PadRestAfterUs / 1000) + 1000 : 400;
     int firstMs = rested ? gapMs + 2000 : 3000;
-    std::string folder = std::filesystem::temp_directory_path() / ("boomvale-press-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
     for (auto _ : state) {
         std::string log = folder + "/presents.log";
-        testsupport::PadWindowOptions options;
-        options.folder = folder;
-        options.environment = {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_STATE_HOME", folder},
-                               {"BOOMVALE_PRESENT_LOG", log},
-                               // No window manager gives the window the focus,
-                               // without which SDL drops a pad's events.
-                               {"SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1"}};
+        options.environment["BOOMVALE_PRESENT_LOG"] = log;
+        // No window manager gives the window the focus, without which SDL
+        // drops a pad's events.
+        options.environment["SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS"] = "1";
         std::string pressLog = folder + "/presses.txt";
         options.drive = [=](testsupport::VirtualPad& pad) {
             std::ofstream out(pressLog);

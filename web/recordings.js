@@ -104,7 +104,7 @@ export const MostBytes = 20 * 1024 * 1024;
 export const DatabaseName = 'boomvale-recordings';
 export const LockPrefix = 'boomvale-recording ';
 // Without locks, a game not ended and stored this recently is taken as
-// being played (an idle game stores about once a second).
+// being played (a game that only waits is stored every QuietStoreEveryMs).
 export const LiveWithoutLocksMs = 10 * 60 * 1000;
 // What was written while nothing happened (a game waiting for a key) is
 // stored this often.

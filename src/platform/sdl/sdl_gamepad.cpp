@@ -65,14 +65,14 @@ void SdlGamepads::Read(int64_t nowUs) {
 }
 
 int64_t SdlGamepads::NextReadUs() const {
-    if (pads_.empty()) return INT64_MAX;
+    if (!AnyConnected()) return INT64_MAX;
     bool inUse = std::any_of(pads_.begin(), pads_.end(),
                              [](const auto& entry) { return PadInUse(entry.second.state); });
     return PadNextReadUs(lastReadUs_, lastActiveUs_, inUse);
 }
 
 void SdlGamepads::ReadIfDue(int64_t nowUs) {
-    int64_t due = pads_.empty() ? lastReadUs_ + PadRestingReadUs : NextReadUs();
+    int64_t due = AnyConnected() ? NextReadUs() : lastReadUs_ + PadRestingReadUs;
     if (nowUs >= due) Read(nowUs);
 }
 

@@ -46,6 +46,7 @@ public:
     // Reads the pads when that is due by nowUs, or when none is plugged in
     // and the last look for one is a rest's reading interval old.
     void ReadIfDue(int64_t nowUs);
+    // A pad is plugged in and open.
     bool AnyConnected() const { return !pads_.empty(); }
 
 private:
